@@ -1,0 +1,39 @@
+# The two everyday commands: `make run` and `make test`.
+BUILD ?= build
+JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all setup build run demo test bench fuzz clean
+
+all: build
+
+setup:
+	@./scripts/setup.sh
+
+$(BUILD)/CMakeCache.txt: | setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The program works in its current directory; year files go to data/.
+run: build
+	@mkdir -p data
+	cd data && ../$(BUILD)/stridejournal $(ARGS)
+
+# The program on a copy of the example year files.
+demo: build
+	@mkdir -p demo
+	cp -n examples/*.DAT demo/ 2>/dev/null || true
+	cd demo && ../$(BUILD)/stridejournal $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: setup
+	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSJ_BENCH=ON -DSJ_TESTS=OFF
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	./bench/run.sh $(BUILD)-bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-*

@@ -1,0 +1,3 @@
+// Placeholder: being written.
+#include "coaching/coaching.h"
+namespace sj { void coaching_advice(Program&) {} }

@@ -1,0 +1,7 @@
+#pragma once
+#include "shell/program.h"
+
+namespace sj {
+// Workout paces and interval splits from the latest 5 km or 10 km race time.
+void coaching_advice(Program& p);
+}  // namespace sj

@@ -1,0 +1,7 @@
+#pragma once
+#include "shell/program.h"
+
+namespace sj {
+// Asks for a year, then runs one by one, each confirmed and appended to the year file.
+void add_data(Program& p);
+}  // namespace sj

@@ -1,0 +1,3 @@
+// Placeholder: being written.
+#include "log/load_year.h"
+namespace sj { void load_year(Program&) {} }

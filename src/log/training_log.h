@@ -1,0 +1,29 @@
+// One year's runs in memory: 366 slots (slot 0 never holds a run), filled only by load_year.
+#pragma once
+#include <array>
+#include <string>
+
+namespace sj {
+
+struct LogEntry {
+  std::string run_type;  // "T" training run, "R" race, anything else as read
+  float month = 0, day = 0, year = 0, miles = 0, minutes = 0, seconds = 0;  // stored fields
+  float pace = 0, pace_minutes = 0, pace_seconds = 0;                        // derived by derive_pace
+};
+
+inline constexpr int log_slots = 366;
+
+struct TrainingLog {
+  std::array<LogEntry, log_slots> slots;
+  LogEntry& operator[](int index) { return slots.at(static_cast<std::size_t>(index)); }
+  const LogEntry& operator[](int index) const { return slots.at(static_cast<std::size_t>(index)); }
+};
+
+// Stored fields of every slot to zero / empty; derived fields left alone.
+void clear_log(TrainingLog& log);
+
+// pace, pace_minutes, pace_seconds from miles, minutes, seconds. Zero miles: error 11 (6 when the time
+// is zero too).
+void derive_pace(LogEntry& entry);
+
+}  // namespace sj

@@ -1,0 +1,3 @@
+// Placeholder: being written.
+#include "log/year_file.h"
+namespace sj { YearFile::~YearFile() = default; }

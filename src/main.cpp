@@ -1,0 +1,2 @@
+#include "shell/shell.h"
+int main() { return 0; }

@@ -1,0 +1,55 @@
+// The machine the program runs on: screen, keyboard and mouse driver, and the host (front end) that
+// feeds them. Every wait of the program is a poll: the host takes in input, presents a changed screen,
+// and idles when nothing is waiting, so no loop of the program spins a CPU.
+#pragma once
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/screen.h"
+
+namespace sj {
+
+class Machine;
+
+// What the program is about to read at a poll.
+enum class PollKind {
+  key,          // read_key (never waits)
+  line_editor,  // the line editor waiting for its next key (it never reads the mouse)
+  mouse,        // a mouse status read (function 3)
+};
+
+class Host {
+public:
+  virtual ~Host() = default;
+  // Called before every read of the keyboard or the mouse. May throw ProgramEnd (end of script,
+  // window closed, terminal hung up).
+  virtual void poll(Machine& machine, PollKind kind) = 0;
+};
+
+struct MachineOptions {
+  bool graphics = true;  // false: the 640 x 200 mode is not available (error 5 on the switch)
+  bool mouse = true;     // false: no mouse driver installed
+};
+
+class Machine {
+public:
+  Machine(Host& host, MachineOptions options);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Screen screen;
+  Keyboard keyboard;
+  MouseDriver mouse;
+  bool mouse_found = false;  // a reset has once found the driver
+
+  void poll(PollKind kind) { host_->poll(*this, kind); }
+  // Non-blocking: the oldest waiting key, or the empty text.
+  std::string read_key();
+  Host& host() { return *host_; }
+
+private:
+  Host* host_;
+};
+
+}  // namespace sj

@@ -1,0 +1,3 @@
+// Placeholder: being written.
+#include "reports/reports.h"
+namespace sj { void month_table(Program&) {} }

@@ -1,0 +1,3 @@
+// Placeholder: being written.
+#include "reports/reports.h"
+namespace sj { void select_month(Program&) {} void month_picker(Program&) {} }

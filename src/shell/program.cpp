@@ -1,0 +1,12 @@
+#include "shell/program.h"
+
+#include "log/year_file.h"
+
+namespace sj {
+
+Program::Program(Machine& m) : machine(m), screen(m.screen) {}
+Program::~Program() = default;
+
+void Program::close_all_files() { file1.reset(); }
+
+}  // namespace sj
