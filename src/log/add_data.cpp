@@ -21,8 +21,13 @@ struct Run {
 
 enum class Next { write, redo, leave, add_another };
 
-// The answer is refused the way a bad line is: the message, then the prompt on the line below.
-void redo_from_start(Program& p) { p.screen.print_text("Redo from start", PrintEnd::newline); }
+// The answer is refused the way the line editor refuses a bad line: one line left empty, the message,
+// then the prompt again on the line below it.
+void redo_from_start(Program& p) {
+  p.screen.line_end();
+  p.screen.write_text("Redo from start");
+  p.screen.line_end();
+}
 
 // A year text is written into every record between two number fields: a blank, tab, comma or double
 // quote in it would split it into more fields and shift the whole file.
