@@ -149,7 +149,7 @@ TEST(MonthGraph, ScaleAndAverage) {
   };
   const Case cases[] = {
       {"one_run", {8.2f}, " 9", " 7", 68, 9},
-      {"halves_round_even", {7.5f, 8.5f, 8.25f}, " 9", " 7", 78, 11},
+      {"halves_round_even", {7.5f, 8.5f, 7.5f}, " 9", " 7", 99, 14},
       {"zero_pace_counts", {0.0f, 6.0f, 6.0f}, " 7", "-1", 64, 9},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/text_view.h"
 #include "reports/reports.h"
@@ -97,9 +98,11 @@ TEST(MonthTable, SecondColumnFromThe16thRun) {
     TableRig rig(runs);
     rig.show(6);
     EXPECT_EQ(rig.cells(18, 1, 34), " 6/15/88     4.0    32: 0     8: 0");
-    for (int row = 3; row <= 18; ++row)
-      EXPECT_EQ(rig.cells(row, 40, 1), c.second_column ? "│" : " ") << "divider row " << row;
-    EXPECT_EQ(rig.cells(19, 40, 1), " ");
+    // The divider is character 179, compared by its glyph.
+    const Glyph none{};
+    for (int row = 3; row <= 19; ++row)
+      EXPECT_EQ(rig.machine.screen.cell_bits(row, 40), c.second_column && row <= 18 ? glyph(179) : none)
+          << "divider row " << row;
     EXPECT_EQ(rig.cells(2, 43, 37), c.second_column ? heading : std::string(37, ' '));
     if (c.second_column) {
       EXPECT_EQ(rig.cells(4, 43, 34), " 6/16/88     4.0    32: 0     8: 0");

@@ -144,7 +144,8 @@ TEST(MonthPicker, LeavesTypedKeysQueuedAndClearsTheScreen) {
   machine.keyboard.push("Q");
   month_picker(p);
   EXPECT_EQ(p.selected_month, 7);
-  EXPECT_EQ(machine.read_key(), "Q");
+  EXPECT_EQ(machine.keyboard.size(), 1u);
+  EXPECT_EQ(machine.keyboard.pop(), "Q");
   EXPECT_EQ(screen_text(machine.screen), std::string(25, '\n'));
 }
 
