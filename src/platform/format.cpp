@@ -296,9 +296,13 @@ void print_long(Screen& screen, std::int64_t value, PrintEnd end) {
 
 void print_using(Screen& screen, std::string_view template_text, std::initializer_list<UsingValue> values,
                  PrintEnd end) {
+  print_using(screen, template_text, std::span<const UsingValue>(values.begin(), values.size()), end);
+}
+
+void print_using(Screen& screen, std::string_view template_text, std::span<const UsingValue> values, PrintEnd end) {
   std::string out;
   try {
-    format_using_into(out, template_text, std::span<const UsingValue>(values.begin(), values.size()));
+    format_using_into(out, template_text, values);
   } catch (const ProgramError&) {
     screen.write_text(out);  // what came before the failing field is on the screen, as it was typed out
     throw;
