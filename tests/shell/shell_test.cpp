@@ -73,7 +73,7 @@ TEST(Menu, BarFollowsPointerAndStaysOutsideItems) {
   }
   // Moved to row 14, then above the items: the bar stays on row 14.
   Direct d;
-  d.host.key("x").mouse(5, 110).mouse(5, 20).key(std::string(2, '\0'));
+  d.host.key("x").mouse(5, 110).key(std::string(2, '\0')).mouse(5, 20).key(std::string(2, '\0'));
   d.run();
   EXPECT_TRUE(d.bar_on_row(14));
   EXPECT_FALSE(d.bar_on_row(11));
