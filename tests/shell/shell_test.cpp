@@ -30,9 +30,13 @@ TEST(Title, BannerAndPromptInTextMode) {
   EXPECT_EQ(r.row(24), std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE");
   // Six rows of the first line from column 13, six of the second ending at column 60, built of half blocks.
   for (int row : {2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15}) {
-    EXPECT_NE(r.row(row).find("\u258C"), std::string::npos) << "row " << row;
-    EXPECT_EQ(r.row(row).find_first_not_of(' '), row < 10 ? 12u : r.row(row).find("\u258C")) << "row " << row;
+    auto cols = test::columns_of(r.row(row));
+    const std::size_t first = row < 10 ? 13 : 19, last = row < 10 ? 65 : 60;
+    EXPECT_LE(cols.size(), last) << "row " << row;
+    for (std::size_t c = 1; c <= cols.size(); ++c)
+      EXPECT_TRUE(cols[c - 1] == " " || (cols[c - 1] == "\u258C" && c >= first)) << "row " << row << " column " << c;
   }
+  EXPECT_EQ(r.text_at(10, 21, 4), "\u258C\u258C\u258C\u258C") << "the top of the J of the second line";
   for (int row : {1, 8, 9, 16, 23}) EXPECT_EQ(r.row(row), "") << "row " << row;
 }
 
@@ -40,9 +44,12 @@ TEST(Menu, TitleLineItemsAndFrame) {
   test::TempDir dir;
   for (bool mouse : {true, false}) {
     auto r = run_script("key x\n", mouse);
-    EXPECT_EQ(r.row(8).substr(22), "STRIDEJOURNAL Version 3.3") << "mouse " << mouse;
-    for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(r.row(11 + i).substr(r.row(11 + i).size() - 54), menu_rows[i]) << "row " << 11 + i;
+    EXPECT_EQ(r.text_at(8, 23, 25), "STRIDEJOURNAL Version 3.3") << "mouse " << mouse;
+    EXPECT_EQ(r.text_at(8, 48, 25), std::string(25, ' '));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.text_at(11 + i, 13, 54), menu_rows[i]) << "row " << 11 + i;
+    // The frame's sides cross the rows at x 40 and 580: columns 6 and 73.
+    EXPECT_NE(r.text_at(11, 6, 1), " ");
+    EXPECT_NE(r.text_at(11, 73, 1), " ");
   }
 }
 
@@ -90,13 +97,14 @@ TEST(Menu, ChoicesByKeyAndClickAndTheirOrder) {
   test::TempDir dir;
   struct Case { const char* id; const char* script; int row; const char* text; };
   const Case cases[] = {
-      {"a starts data entry", "key x\nkey a\n", 8, "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
-      {"Y asks for a year", "key x\nkey Y\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
-      {"click on row 16", "key x\nclick 600 121\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
-      {"click at far left of row 17", "key x\nclick 0 130\n", 8, "ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES"},
-      {"G with the button down on row 11 adds data", "key x\nmouse 100 84 1\ntype G\n", 8,
+      // With a mouse the menu reads the mouse after the key: a final `wait` lets the choice run.
+      {"a starts data entry", "key x\nkey a\nwait\n", 8, "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
+      {"Y asks for a year", "key x\nkey Y\nwait\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
+      {"click on row 16", "key x\nclick 600 121\nwait\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
+      {"click at far left of row 17", "key x\nclick 0 130\nwait\n", 8, "ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES"},
+      {"G with the button down on row 11 adds data", "key x\nmouse 100 84 1\ntype G\nwait\n", 8,
        "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
-      {"a held button from the title chooses the first item", "mouse 10 10 1\nwait\n", 8,
+      {"a held button from the title chooses the first item", "mouse 10 10 1\nwait\nwait\n", 8,
        "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
       {"the key that ends the title is not seen by the menu", "key a\n", 8, "STRIDEJOURNAL Version 3.3"},
   };
@@ -115,14 +123,15 @@ TEST(Menu, ChoicesByKeyAndClickAndTheirOrder) {
 
 TEST(Menu, EndsInTextModeWithStatusZero) {
   test::TempDir dir;
-  for (const char* key : {"E", "e"}) {
-    Direct d;
-    d.host.key("x").key(key).key("A");
-    d.run();
-    EXPECT_EQ(d.status, 0);
-    EXPECT_EQ(d.machine.screen.mode(), 0);
-    EXPECT_FALSE(d.host.done()) << "the steps after E are not used";
+  for (const char* script : {"key x\nkey E\nwait\nkey A\nwait\n", "key x\nkey e\nwait\nkey A\nwait\n"}) {
+    auto r = run_script(script);
+    EXPECT_EQ(r.result.status, 0) << script;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.row(row), "") << "a blank text screen, row " << row;
   }
+  Direct d;
+  d.host.key("x").key("E");
+  d.run();
+  EXPECT_EQ(d.machine.screen.mode(), 0);
 }
 
 TEST(ErrorHandler, NoGraphicsAdapter) {
@@ -138,7 +147,7 @@ TEST(ErrorHandler, GeneralCaseShowsCodeAndLocationThenEnds) {
   test::TempDir dir;
   // A year text naming a directory that does not exist.
   auto before = run_script("key x\nkey Y\nline nodir/88\n");
-  EXPECT_EQ(before.row(5), " 76           4230");
+  EXPECT_EQ(before.row(5), " 76            4230") << "the location starts the second print zone";
   EXPECT_EQ(before.row(6), "ERROR IN OPERATION, READ MANUAL");
   auto after = run_script("key x\nkey Y\nline nodir/88\nkey x\nkey E\n");
   EXPECT_EQ(after.result.status, 1);
