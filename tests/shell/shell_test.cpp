@@ -104,7 +104,7 @@ TEST(Menu, ChoicesByKeyAndClickAndTheirOrder) {
       {"click at far left of row 17", "key x\nclick 0 130\nwait\n", 8, "ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES"},
       {"G with the button down on row 11 adds data", "key x\nmouse 100 84 1\ntype G\nwait\n", 8,
        "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
-      {"a held button from the title chooses the first item", "mouse 10 10 1\nwait\nwait\n", 8,
+      {"a held button from the title chooses the first item", "mouse 10 10 1\nwait\nwait\nwait\n", 8,
        "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
       {"the key that ends the title is not seen by the menu", "key a\n", 8, "STRIDEJOURNAL Version 3.3"},
   };
