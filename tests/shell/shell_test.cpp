@@ -100,8 +100,9 @@ TEST(Menu, ChoicesByKeyAndClickAndTheirOrder) {
       // With a mouse the menu reads the mouse after the key: a final `wait` lets the choice run.
       {"a starts data entry", "key x\nkey a\nwait\n", 8, "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
       {"Y asks for a year", "key x\nkey Y\nwait\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
-      {"click on row 16", "key x\nclick 600 121\nwait\n", 8, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
-      {"click at far left of row 17", "key x\nclick 0 130\nwait\n", 8, "ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES"},
+      {"click at the far left of row 16", "key x\nclick 0 121\nwait\n", 8,
+       "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED"},
+      {"click at the far right of row 11", "key x\nclick 639 87\nwait\n", 8, "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
       {"G with the button down on row 11 adds data", "key x\nmouse 100 84 1\ntype G\nwait\n", 8,
        "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)"},
       {"a held button from the title chooses the first item", "mouse 10 10 1\nwait\nwait\nwait\n", 8,
