@@ -15,7 +15,7 @@ TEST(Script, StepsAndTheirKeys) {
       "mouse 639 199\nmouse 1 2 3\nclick 5 6\nwait\nsnap out.txt\nshot out.png\r\ntype \xc3\xa9\n",
       &error);
   ASSERT_TRUE(steps) << error;
-  ASSERT_EQ(steps->size(), 14u);
+  ASSERT_EQ(steps->size(), 15u) << "click is two steps";
   const auto& s = *steps;
   EXPECT_EQ(s[0].key_texts, (std::vector<std::string>{" ", "a", " ", "b"})) << "blanks after 'type ' are typed";
   EXPECT_EQ(s[0].line, 4);
@@ -32,8 +32,8 @@ TEST(Script, StepsAndTheirKeys) {
   EXPECT_EQ(s[10].buttons, 0) << "click is a press and a release";
   EXPECT_EQ(s[11].kind, ScriptStep::wait);
   EXPECT_EQ(s[12].file, "out.txt");
-  EXPECT_EQ(s[13].file, "out.png");
-  ASSERT_EQ(s.size(), 14u);
+  EXPECT_EQ(s[13].file, "out.png") << "a CR before the line end is not part of the name";
+  EXPECT_EQ(s[14].key_texts, (std::vector<std::string>{"\x82"}));
 }
 
 TEST(Script, TypedCharactersMapToTheKeyboardsCodes) {
