@@ -10,6 +10,7 @@
 #include "platform/text_view.h"
 #include "reports/reports.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -140,6 +141,15 @@ TEST(MonthGraph, ShadingByDistance) {
     EXPECT_EQ(g.lit_in_column(c.x + 1, 103, 169), c.lit) << c.id;
 }
 
+TEST(MonthGraph, HatchedBarNearTheAxisGetsOneStroke) {
+  // Paces 30 and 0 on the scale -1 to 31: the second bar's top is at 164.69, drawn at 165.
+  GraphRig g({{30.0f, 3, 1}, {0.0f, 5, 2}});
+  EXPECT_EQ(g.lit_in_row(165, 82, 87), 6) << "top";
+  EXPECT_EQ(g.lit_in_column(83, 166, 169), 1) << "one stroke";
+  EXPECT_EQ(g.lit_in_column(84, 166, 169), 1) << "one stroke";
+  EXPECT_EQ(g.lit_in_row(172, 82, 87), 0) << "a second stroke below the axis";
+}
+
 TEST(MonthGraph, ScaleAndAverage) {
   struct Case {
     const char* id;
@@ -217,6 +227,22 @@ TEST(MonthGraph, PaceBeyondTheIntegerRangeIsAnOverflow) {
     EXPECT_EQ(e.code(), err::overflow);
     EXPECT_EQ(p.location_code, 1052);
   }
+}
+
+// The whole program with a mouse: a click on the printed number 10 lies in month 11's pointer range.
+TEST(MonthGraph, PickedWithTheMouseOnAYearFile) {
+  test::TempDir dir;
+  dir.write("88.DAT",
+            "T, 10  2 88 4  30  0 \r\n"
+            "T, 11  5 88 6  45  0 \r\n"
+            "T, 11  7 88 10  80  0 \r\n");
+  const test::Run graph = test::run_script("key x\nkey G\nline 88\nmouse 300 150\nclick 390 150\n");
+  EXPECT_EQ(graph.result.status, 0);
+  EXPECT_EQ(graph.row(23).substr(0, 5), "11/88");
+  EXPECT_EQ(graph.row(23).substr(9, 2), " 7");
+  EXPECT_EQ(graph.row(1).substr(0, 4), "   9");
+  EXPECT_EQ(graph.row(22).substr(0, 4), "   7");  // paces 7.5 and 8 both round to 8
+  EXPECT_EQ(graph.row(25).substr(49), "TYPE ANY KEY TO CONTINUE");
 }
 
 }  // namespace
