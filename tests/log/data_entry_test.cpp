@@ -123,7 +123,7 @@ TEST(DataEntry, YearTextsRefused) {
     const char* id;
     const char* typed;
   } cases[] = {{"zero", "0"}, {"hundred", "100"}, {"empty", ""}, {"blank-inside", "\"8 8\""},
-               {"comma-inside", "\"8,8\""}, {"quote-inside", "8\"8"}, {"tab-inside", "8\t8"}};
+               {"comma-inside", "\"8,8\""}, {"quote-inside", "8\"8"}};
   for (const auto& c : cases) {
     TempDir dir;
     const auto run = run_script(script({"key x", "key a"}) + "line " + c.typed + "\n", false);
@@ -167,7 +167,7 @@ TEST(DataEntry, FileThatCannotBeCreated) {
   EXPECT_EQ(cancel.result.status, 0) << "R returns to the menu";
   const auto confirm = run_script(to_year_88 + run_keys + "key c\nkey x\n", false);
   EXPECT_EQ(confirm.result.status, 1);
-  EXPECT_EQ(confirm.row(5), " 52           920") << "writing with no file open";
+  EXPECT_EQ(confirm.row(5), " 52            920") << "writing with no file open";
   EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
 

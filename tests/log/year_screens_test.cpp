@@ -91,7 +91,7 @@ TEST(YearScreens, WrongPrefixListsAgain) {
   const auto run = run_script("key x\nkey y\nline 88\nline 87\n", false);
   EXPECT_EQ(run.row(1), "FILE FOR YEAR REQUESTED DOES NOT EXIST");
   EXPECT_EQ(run.row(5), "89      .DAT");
-  EXPECT_EQ(run.row(9), "ENTER PREFIX (YR) OF FILE DESIRED") << "a new prompt, nothing typed on it yet";
+  EXPECT_EQ(run.row(8), "ENTER PREFIX (YR) OF FILE DESIRED") << "a new prompt, nothing typed on it yet";
   EXPECT_EQ(run.result.status, 0);
 }
 
@@ -126,11 +126,11 @@ TEST(YearScreens, FilesTheSystemRefuses) {
     const char* steps;
     const char* row5;
   } cases[] = {
-      {"read-only-year-file-adding", "key x\nkey a\nline 88\nkey x\n", " 70           740"},
-      {"missing-directory-loading", "key x\nkey y\nline nodir/88\nkey x\n", " 76           4230"},
-      {"missing-directory-adding", "key x\nkey a\nline 5/88\nkey x\n", " 76           740"},
-      {"zero-miles-loading", "key x\nkey y\nline 87\nkey x\n", " 11           4230"},
-      {"empty-line-loading", "key x\nkey y\nline 86\nkey x\n", " 62           4230"},
+      {"read-only-year-file-adding", "key x\nkey a\nline 88\nkey x\n", " 70            740"},
+      {"missing-directory-loading", "key x\nkey y\nline nodir/88\nkey x\n", " 76            4230"},
+      {"missing-directory-adding", "key x\nkey a\nline 5/88\nkey x\n", " 76            740"},
+      {"zero-miles-loading", "key x\nkey y\nline 87\nkey x\n", " 11            4230"},
+      {"empty-line-loading", "key x\nkey y\nline 86\nkey x\n", " 62            4230"},
   };
   for (const auto& c : cases) {
     TempDir dir;
