@@ -10,6 +10,7 @@
 #include "platform/text_view.h"
 #include "reports/reports.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -217,6 +218,22 @@ TEST(MonthGraph, PaceBeyondTheIntegerRangeIsAnOverflow) {
     EXPECT_EQ(e.code(), err::overflow);
     EXPECT_EQ(p.location_code, 1052);
   }
+}
+
+// The whole program with a mouse: a click on the printed number 10 lies in month 11's pointer range.
+TEST(MonthGraph, PickedWithTheMouseOnAYearFile) {
+  test::TempDir dir;
+  dir.write("88.DAT",
+            "T, 10  2 88 4  30  0 \r\n"
+            "T, 11  5 88 6  45  0 \r\n"
+            "T, 11  7 88 10  80  0 \r\n");
+  const test::Run graph = test::run_script("key x\nkey G\nline 88\nmouse 300 150\nclick 390 150\n");
+  EXPECT_EQ(graph.result.status, 0);
+  EXPECT_EQ(graph.row(23).substr(0, 5), "11/88");
+  EXPECT_EQ(graph.row(23).substr(9, 2), " 7");
+  EXPECT_EQ(graph.row(1).substr(0, 4), "   9");
+  EXPECT_EQ(graph.row(22).substr(0, 4), "   7");  // paces 7.5 and 8 both round to 8
+  EXPECT_EQ(graph.row(25).substr(49), "TYPE ANY KEY TO CONTINUE");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/text_view.h"
 #include "reports/reports.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -154,6 +155,27 @@ TEST(MonthTable, WideTotalIsMarked) {
   TableRig rig(runs);
   rig.show(8);
   EXPECT_EQ(rig.cells(21, 49, 7), "%1100.0");
+}
+
+// The whole program on a year file: the first report loads the year, the next one asks the month at once.
+TEST(MonthTable, FromTheMenuOnAYearFile) {
+  test::TempDir dir;
+  dir.write("88.DAT",
+            "T, 5  12 88 6.2  45  30 \r\n"
+            "R, 10  4 88 3.1  18  5 \r\n"
+            "T, 5  3 88 8  59  0 \r\n");
+  const test::Run table = test::run_script("key x\nkey T\nline 88\nline 5\n", false);
+  EXPECT_EQ(table.result.status, 0);
+  EXPECT_EQ(table.row(2), heading.substr(0, heading.size() - 1));
+  EXPECT_EQ(table.row(4), " 5/12/88     6.2    45:30     7:20");
+  EXPECT_EQ(table.row(5), " 5/ 3/88     8.0    59: 0     7:22");
+  EXPECT_EQ(table.row(6), "");
+  // (7.33871 + 7.375) / 2 = 7.35685: 7 minutes 21.4 seconds.
+  EXPECT_EQ(table.row(22), std::string(26, ' ') + " MONTH'S AVERAGE RATE: 7:21");
+
+  const test::Run again = test::run_script("key x\nkey T\nline 88\nline 5\nkey x\nkey t\n", false);
+  EXPECT_EQ(again.row(8), "ENTER THE MONTH TO BE GRAPHED (MO)");
+  EXPECT_EQ(again.result.screen.find("YEAR"), std::string::npos) << "the year was asked again";
 }
 
 }  // namespace
