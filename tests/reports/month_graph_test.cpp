@@ -141,6 +141,15 @@ TEST(MonthGraph, ShadingByDistance) {
     EXPECT_EQ(g.lit_in_column(c.x + 1, 103, 169), c.lit) << c.id;
 }
 
+TEST(MonthGraph, HatchedBarNearTheAxisGetsOneStroke) {
+  // Paces 30 and 0 on the scale -1 to 31: the second bar's top is at 164.69, drawn at 165.
+  GraphRig g({{30.0f, 3, 1}, {0.0f, 5, 2}});
+  EXPECT_EQ(g.lit_in_row(165, 82, 87), 6) << "top";
+  EXPECT_EQ(g.lit_in_column(83, 166, 169), 1) << "one stroke";
+  EXPECT_EQ(g.lit_in_column(84, 166, 169), 1) << "one stroke";
+  EXPECT_EQ(g.lit_in_row(172, 82, 87), 0) << "a second stroke below the axis";
+}
+
 TEST(MonthGraph, ScaleAndAverage) {
   struct Case {
     const char* id;
