@@ -127,7 +127,7 @@ void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
       case State::csi:
         if (b >= 0x20 && b <= 0x3f) {
           seq_.push_back(static_cast<char>(b));
-          if (seq_.size() > max_sequence) state_ = State::ground;
+          if (seq_.size() > max_sequence) state_ = State::skip_csi;
         } else if (b >= 0x40 && b <= 0x7e) {
           end_csi(b, out);
         } else {
@@ -157,6 +157,14 @@ void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
           e.code = raw;
           out.push_back(e);
           state_ = State::ground;
+        }
+        break;
+      case State::skip_csi:
+        if (b >= 0x40 && b <= 0x7e) {
+          state_ = State::ground;
+        } else if (b < 0x20 || b > 0x3f) {
+          state_ = State::ground;
+          ground_byte(b, out);
         }
         break;
       case State::linux_function:

@@ -35,7 +35,7 @@ public:
   void timeout(std::vector<InputEvent>& out);
 
 private:
-  enum class State { ground, escape, csi, ss3, legacy_mouse, linux_function };
+  enum class State { ground, escape, csi, ss3, legacy_mouse, linux_function, skip_csi };
   void ground_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void utf8_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void end_csi(std::uint8_t final_byte, std::vector<InputEvent>& out);
