@@ -194,18 +194,38 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
 }
 
-TEST(TerminalInTmux, TerminateSignalRestoresTheTerminal) {
+struct SignalCase {
+  const char* id;
+  const char* signal;
+  const char* status;  // as the shell reports it
+};
+
+class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
+
+// Ending signals end the run through the front end's poll; a crash signal restores the terminal from
+// its handler and then takes its course.
+TEST_P(TerminalSignals, RestoreTheTerminal) {
   NEED_TMUX();
+  const SignalCase& c = GetParam();
   Tmux t(100, 30);
   t.shell(run_line);
   ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
+  t.keys("x");
+  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
   std::string pid = t.program_pid();
   ASSERT_FALSE(pid.empty());
-  run("kill -TERM " + pid);
-  ASSERT_TRUE(t.wait_for("status=143"));
-  EXPECT_EQ(t.row_with("TYPE ANY KEY"), "") << "the normal screen is back";
-  EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
+  run(std::string("kill -") + c.signal + " " + pid);
+  ASSERT_TRUE(t.wait_for(std::string("status=") + c.status)) << c.id;
+  EXPECT_EQ(t.row_with("STRIDEJOURNAL Version"), "") << c.id << ": the normal screen is back";
+  EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before")) << c.id << ": stty -g differs";
+  std::string modes = run(t.tmux() + " display -p -t t '#{cursor_flag}#{alternate_on}#{mouse_any_flag}'");
+  EXPECT_EQ(modes, "100\n") << c.id << ": cursor shown, alternate screen and mouse reports off";
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
+                         ::testing::Values(SignalCase{"term", "TERM", "143"}, SignalCase{"hangup", "HUP", "129"},
+                                           SignalCase{"segv", "SEGV", "139"}, SignalCase{"abort", "ABRT", "134"}),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 TEST(TerminalInTmux, SmallTerminalGetsAMessageAndWaitsForTheResize) {
   NEED_TMUX();
