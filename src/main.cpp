@@ -1,2 +1,179 @@
+// stridejournal: options, the chosen front end, the run.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "platform/image.h"
+#include "platform/text_view.h"
 #include "shell/shell.h"
-int main() { return 0; }
+#include "ui/frontend.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+constexpr std::string_view usage_text =
+    "Usage: stridejournal [OPTION]...\n"
+    "A runner's training log: one year file per year (88.DAT) in the current directory.\n"
+    "\n"
+    "  --ui auto|window|terminal|headless  front end (auto: the window when a display is\n"
+    "                                      available, else the terminal)\n"
+    "  --no-mouse           run as on a PC without a mouse driver (keys only)\n"
+    "  --no-graphics        run as on a display without the 640 x 200 mode\n"
+    "  --script FILE        headless: take the input from FILE (- for standard input)\n"
+    "  --screen-out FILE    when the run ends, write the screen as text\n"
+    "  --image-out FILE     when the run ends, write the screen as an image (.png or .pbm)\n"
+    "  --record FILE        interactive: write the run's input as a script\n"
+    "  --help               show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Exit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing, 2 bad options or script.\n";
+
+struct Options {
+  std::string ui = "auto";
+  bool mouse = true;
+  bool graphics = true;
+  std::string script;
+  std::string screen_out;
+  std::string image_out;
+  std::string record;
+};
+
+int bad_usage(const std::string& message) {
+  std::cerr << "stridejournal: " << message << "\nTry 'stridejournal --help'.\n";
+  return 2;
+}
+
+bool ends_with(std::string_view s, std::string_view e) {
+  return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
+}
+
+// Writes --screen-out and --image-out for an interactive run.
+void write_outputs(const sj::Screen& screen, const Options& o) {
+  if (!o.screen_out.empty()) {
+    std::ofstream out(o.screen_out, std::ios::binary);
+    out << sj::screen_text(screen);
+    if (!out.flush()) std::cerr << "stridejournal: cannot write " << o.screen_out << "\n";
+  }
+  if (!o.image_out.empty()) {
+    std::string why;
+    if (!sj::write_screen_image(screen, o.image_out, &why)) std::cerr << "stridejournal: " << why << "\n";
+  }
+}
+
+int run_interactive(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
+  if (!front_end) {
+    std::cerr << "stridejournal: this front end is not available in this build\n";
+    return 2;
+  }
+  sj::Machine machine(*front_end, sj::MachineOptions{o.graphics, o.mouse});
+  std::string why;
+  if (!front_end->start(machine, &why)) {
+    std::cerr << "stridejournal: " << why << "\n";
+    return 2;
+  }
+  std::string last_words;
+  int status = 0;
+  try {
+    status = sj::run_program(machine, &last_words);
+  } catch (...) {
+    front_end->finish(machine);
+    throw;
+  }
+  front_end->finish(machine);
+  write_outputs(machine.screen, o);
+  if (!last_words.empty()) std::cerr << last_words << "\n";
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool has_value = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      has_value = true;
+    }
+    auto take = [&](std::string& into) {
+      if (has_value) { into = value; return true; }
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    auto no_value = [&] { return !has_value; };
+    if (arg == "--help" && no_value()) {
+      std::cout << usage_text;
+      return 0;
+    } else if (arg == "--version" && no_value()) {
+      std::cout << "stridejournal " << SJ_VERSION << "\n";
+      return 0;
+    } else if (arg == "--no-mouse" && no_value()) {
+      o.mouse = false;
+    } else if (arg == "--no-graphics" && no_value()) {
+      o.graphics = false;
+    } else if (arg == "--ui" || arg == "--script" || arg == "--screen-out" || arg == "--image-out" ||
+               arg == "--record") {
+      std::string v;
+      if (!take(v) || v.empty()) return bad_usage("option " + arg + " needs a value");
+      if (arg == "--ui") {
+        if (v != "auto" && v != "window" && v != "terminal" && v != "headless")
+          return bad_usage("--ui takes auto, window, terminal or headless, not '" + v + "'");
+        o.ui = v;
+      } else if (arg == "--script") {
+        o.script = v;
+      } else if (arg == "--screen-out") {
+        o.screen_out = v;
+      } else if (arg == "--image-out") {
+        if (!ends_with(v, ".png") && !ends_with(v, ".pbm")) return bad_usage("--image-out needs a .png or .pbm file");
+        o.image_out = v;
+      } else {
+        o.record = v;
+      }
+    } else {
+      return bad_usage("unknown option '" + std::string(argv[i]) + "'");
+    }
+  }
+  if (!o.script.empty()) {
+    if (o.ui != "auto" && o.ui != "headless") return bad_usage("--script runs headless; it cannot go with --ui " + o.ui);
+    o.ui = "headless";
+  }
+
+  if (o.ui == "headless") {
+    std::string text;
+    if (o.script == "-") {
+      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else if (!o.script.empty()) {
+      std::ifstream in(o.script, std::ios::binary);
+      if (!in) {
+        std::cerr << "stridejournal: cannot read the script " << o.script << "\n";
+        return 2;
+      }
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    sj::HeadlessOptions h{o.mouse, o.graphics, o.screen_out, o.image_out};
+    sj::HeadlessResult r = sj::run_headless_script(text, h);
+    if (!r.last_words.empty()) std::cerr << r.last_words << "\n";
+    return r.status;
+  }
+
+  sj::FrontEndOptions fe{o.record};
+#ifdef SJ_HAVE_WINDOW
+  if (o.ui == "window" || (o.ui == "auto" && sj::window_display_available()))
+    return run_interactive(sj::make_window_front_end(fe), o);
+#else
+  if (o.ui == "window") {
+    std::cerr << "stridejournal: this build has no window front end (it was built without SDL2); try --ui terminal\n";
+    return 2;
+  }
+#endif
+  return run_interactive(sj::make_terminal_front_end(fe), o);
+}

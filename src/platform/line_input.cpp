@@ -1,12 +1,265 @@
-// Placeholder: being written.
+// The line editor, the number scanner and the value rules of typed answers.
 #include "platform/line_input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/errors.h"
 #include "platform/machine.h"
+#include "platform/numbers.h"
+
 namespace sj {
-std::string read_line(Machine& m) { std::string line; for (;;) { m.poll(PollKind::line_editor); std::string k = m.keyboard.pop(); if (k == "\r") return line; if (k.size() == 1) line += k; } }
-InputValue input_line(Machine& m, std::string_view prompt, bool nqm, InputKind) { m.screen.write_text(prompt); if (!nqm) m.screen.write_text("? "); InputValue v; v.text = read_line(m); m.screen.line_end(); return v; }
-std::string input_text(Machine& m, std::string_view p, bool n) { return input_line(m, p, n, InputKind::text).text; }
-float input_single(Machine& m, std::string_view p, bool n) { return input_line(m, p, n, InputKind::single).single; }
-std::int16_t input_integer(Machine& m, std::string_view p, bool n) { return input_line(m, p, n, InputKind::integer).integer; }
-ScanResult scan_number(std::string_view, std::size_t start) { ScanResult r; r.end = start; return r; }
-double text_to_number(std::string_view t) { return scan_number(t, 0).value; }
+namespace {
+
+constexpr std::size_t max_line = 255;
+
+// The full-line beep: the machine has no sound, so the refused key is the only sign.
+void beep(Machine&) {}
+
+bool is_scan_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Hides the text cursor however the editor is left (Enter, Ctrl-C, the end of the run).
+struct CursorShown {
+  Screen& screen;
+  explicit CursorShown(Screen& s) : screen(s) { screen.show_cursor(true); }
+  ~CursorShown() { screen.show_cursor(false); }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+};
+
+// Blanks the cell before the cursor and leaves the cursor on it. After a wrap the cell is the last
+// column of the row above; on row 1 at column 1 there is nothing left to blank on the screen.
+void erase_before_cursor(Screen& s) {
+  int row = s.cursor_row();
+  int column = s.cursor_column();
+  if (column > 1) {
+    --column;
+  } else if (row > 1) {
+    --row;
+    column = Screen::text_cols;
+  } else {
+    return;
+  }
+  s.locate(row, column);
+  s.write_char(' ');
+  s.locate(row, column);
+}
+
+// Longest digit string kept for the conversion: more than enough for a correctly rounded double; the
+// digits beyond only tell whether something nonzero was cut off.
+constexpr std::size_t max_kept_digits = 800;
+constexpr long long exponent_cap = 100000;
+
+long long saturate(long long v) {
+  return v > exponent_cap ? exponent_cap : (v < -exponent_cap ? -exponent_cap : v);
+}
+
+}  // namespace
+
+ScanResult scan_number(std::string_view text, std::size_t start) {
+  ScanResult r;
+  r.end = start;
+  std::size_t i = start;
+  auto skip = [&] {
+    while (i < text.size() && is_scan_blank(text[i])) ++i;
+  };
+  skip();
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::string kept;
+  bool sticky = false;     // a nonzero digit beyond the kept ones
+  long long shift = 0;     // value = kept x 10^(shift + exponent)
+  bool after_point = false;
+  std::size_t end = start;
+  for (;;) {
+    skip();
+    if (i >= text.size()) break;
+    const char c = text[i];
+    if (c == '.' && !after_point) {
+      after_point = true;
+      ++i;
+      if (r.digits) end = i;  // "5." ends behind its point; a point alone is no number
+      continue;
+    }
+    if (!is_digit(c)) break;
+    r.digits = true;
+    if (kept.empty() && c == '0') {
+      if (after_point) --shift;
+    } else if (kept.size() < max_kept_digits) {
+      kept += c;
+      if (after_point) --shift;
+    } else {
+      if (c != '0') sticky = true;
+      if (!after_point) shift = saturate(shift + 1);
+    }
+    shift = saturate(shift);
+    ++i;
+    end = i;
+  }
+  if (!r.digits) return r;  // value 0, position unchanged
+  long long exponent = 0;
+  i = end;
+  skip();
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    ++i;
+    end = i;
+    skip();
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+      exponent_negative = text[i] == '-';
+      ++i;
+      end = i;
+    }
+    for (;;) {
+      skip();
+      if (i >= text.size() || !is_digit(text[i])) break;
+      exponent = saturate(exponent * 10 + (text[i] - '0'));
+      ++i;
+      end = i;
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  r.end = end;
+  if (kept.empty()) return r;  // all zeros
+  if (sticky) {
+    kept += '1';
+    --shift;
+  }
+  const long long total = saturate(shift + exponent);
+  kept += 'e';
+  kept += std::to_string(total);
+  double v = std::strtod(kept.c_str(), nullptr);
+  // Beyond the double range the value stays finite: narrowing it later is the overflow.
+  if (std::isinf(v)) v = std::numeric_limits<double>::max();
+  r.value = negative ? -v : v;
+  return r;
+}
+
+double text_to_number(std::string_view text) { return scan_number(text, 0).value; }
+
+std::string read_line(Machine& machine) {
+  Screen& screen = machine.screen;
+  CursorShown cursor(screen);
+  std::string line;
+  for (;;) {
+    machine.poll(PollKind::line_editor);
+    const std::string k = machine.keyboard.pop();
+    if (k.size() != 1) continue;  // nothing typed yet, or a key without a character
+    const char c = k[0];
+    if (c == '\r') return line;
+    if (c == '\x03') {
+      machine.keyboard.clear();
+      screen.write_text("*Break*");
+      screen.line_end();
+      throw ProgramEnd{130, "*Break*"};
+    }
+    if (c == '\b') {
+      if (!line.empty()) {
+        line.pop_back();
+        erase_before_cursor(screen);
+      }
+      continue;
+    }
+    if (c == '\x1b') {  // Esc clears the line
+      while (!line.empty()) {
+        line.pop_back();
+        erase_before_cursor(screen);
+      }
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 32 || c == '\x7f') continue;  // other control keys do nothing
+    if (line.size() >= max_line) {
+      beep(machine);
+      continue;
+    }
+    line += c;
+    screen.write_char(static_cast<std::uint8_t>(c));
+  }
+}
+
+namespace {
+
+enum class LineVerdict { good, bad, overflow };
+
+bool skip_blanks_to_end(std::string_view line, std::size_t i) {
+  while (i < line.size() && line[i] == ' ') ++i;
+  return i == line.size();
+}
+
+LineVerdict take_text(std::string_view line, std::string& out) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\n')) ++i;
+  if (i < line.size() && line[i] == '"') {
+    const std::size_t close = line.find('"', i + 1);
+    if (close == std::string_view::npos) {
+      out.assign(line.substr(i + 1));
+      return LineVerdict::good;
+    }
+    out.assign(line.substr(i + 1, close - i - 1));
+    return skip_blanks_to_end(line, close + 1) ? LineVerdict::good : LineVerdict::bad;
+  }
+  std::size_t stop = line.find(',', i);
+  if (stop == std::string_view::npos) stop = line.size();
+  std::size_t last = stop;
+  while (last > i && line[last - 1] == ' ') --last;
+  out.assign(line.substr(i, last - i));
+  return stop == line.size() ? LineVerdict::good : LineVerdict::bad;
+}
+
+LineVerdict take_number(std::string_view line, InputKind kind, InputValue& out) {
+  const ScanResult r = scan_number(line, 0);
+  if (!skip_blanks_to_end(line, r.end)) return LineVerdict::bad;
+  if (kind == InputKind::single) {
+    // Values from here on round to infinity as singles (the halfway point above the largest single).
+    static const double single_limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    if (!(std::fabs(r.value) < single_limit)) return LineVerdict::overflow;
+    out.single = static_cast<float>(r.value);
+    return LineVerdict::good;
+  }
+  const double whole = round_half_even(r.value);
+  if (!(whole >= -32768.0 && whole <= 32767.0)) return LineVerdict::overflow;
+  out.integer = static_cast<std::int16_t>(whole);
+  return LineVerdict::good;
+}
+
+}  // namespace
+
+InputValue input_line(Machine& machine, std::string_view prompt, bool no_question_mark, InputKind kind) {
+  Screen& screen = machine.screen;
+  for (;;) {
+    screen.write_text(prompt);
+    if (!no_question_mark) screen.write_text("? ");
+    const std::string line = read_line(machine);
+    screen.line_end();
+    InputValue value;
+    const LineVerdict verdict =
+        kind == InputKind::text ? take_text(line, value.text) : take_number(line, kind, value);
+    if (verdict == LineVerdict::good) return value;
+    if (verdict == LineVerdict::overflow) {
+      screen.line_end();
+      screen.write_text("Overflow");
+    }
+    screen.line_end();
+    screen.write_text("Redo from start");
+    screen.line_end();
+  }
+}
+
+std::string input_text(Machine& machine, std::string_view prompt, bool no_question_mark) {
+  return input_line(machine, prompt, no_question_mark, InputKind::text).text;
+}
+
+float input_single(Machine& machine, std::string_view prompt, bool no_question_mark) {
+  return input_line(machine, prompt, no_question_mark, InputKind::single).single;
+}
+
+std::int16_t input_integer(Machine& machine, std::string_view prompt, bool no_question_mark) {
+  return input_line(machine, prompt, no_question_mark, InputKind::integer).integer;
+}
+
 }  // namespace sj

@@ -1,5 +1,44 @@
-// Placeholder: being written.
+// Start-up: the handler armed first, the shared values, the mouse, the title, the graphics mode, the menu.
+#include "platform/errors.h"
+#include "shell/error_handler.h"
 #include "shell/shell.h"
+
 namespace sj {
-int run_program(Machine& machine, std::string*) { Program p(machine); (void)p; return 0; }
+
+namespace {
+
+void start_up(Program& p) {
+  p.location_code = 0;
+  p.log_capacity = 365;
+  p.next_slot = 0;
+  p.mouse.mouse_fn = 0;
+  mouse_call(p.machine, p.mouse);
+  p.mouse_present = p.mouse.mouse_fn;
+  title_screen(p);
+  wait_key_or_click(p);
+  p.location_code = 0;
+  p.screen.set_screen_mode(2);
+  main_menu(p);
+}
+
+}  // namespace
+
+int run_program(Machine& machine, std::string* last_words) {
+  Program p(machine);
+  try {
+    try {
+      start_up(p);
+    } catch (const ProgramError& error) {
+      // Only the two resume sites go on after a failure; they catch their own. Here every failure ends.
+      handle_error(p, error);
+      throw ProgramEnd{1, ""};
+    }
+  } catch (const ProgramEnd& end) {
+    p.close_all_files();
+    if (last_words) *last_words = end.last_words;
+    return end.status;
+  }
+  return 0;
+}
+
 }  // namespace sj

@@ -1,0 +1,9 @@
+// The listing of the year files in the current directory that the error handler shows when a year file
+// is missing.
+#pragma once
+#include "shell/program.h"
+
+namespace sj {
+// Prints the directory line, the "*.DAT" names and the free space; error 53 when no name matches.
+void list_year_files(Program& p);
+}  // namespace sj

@@ -1,0 +1,65 @@
+// The decision table of the one error handler.
+#include "shell/error_handler.h"
+
+#include "log/year_listing.h"
+#include "platform/format.h"
+#include "platform/line_input.h"
+#include "shell/shell.h"
+
+namespace sj {
+
+namespace {
+
+// The platform's plain report of a failure that no handler takes: its text and where it arose.
+[[noreturn]] void plain_report(Program& p, const ProgramError& error) {
+  p.close_all_files();
+  throw ProgramEnd{1, std::string(error_text(error.code())) + " (error " + std::to_string(error.code()) +
+                          ") in " + std::to_string(p.location_code)};
+}
+
+// Clears the handling flag however the handler leaves.
+struct Handling {
+  Program& p;
+  explicit Handling(Program& program) : p(program) { p.handling_error = true; }
+  ~Handling() { p.handling_error = false; }
+};
+
+}  // namespace
+
+Resume handle_error(Program& p, const ProgramError& error) {
+  if (p.handling_error) plain_report(p, error);
+  Handling handling(p);
+  const int code = error.code();
+  const int location = p.location_code;
+  p.location_code = 5280;
+  try {
+    Screen& s = p.screen;
+    s.clear_screen();
+    if (code == err::file_not_found && location == 740) return Resume::add_data_run_type;
+    if (code == err::file_not_found && location == 4230) {
+      s.print_text("FILE FOR YEAR REQUESTED DOES NOT EXIST", PrintEnd::newline);
+      s.print_text("", PrintEnd::newline);
+      s.print_text("DATA FILES AVAILABLE:", PrintEnd::newline);
+      list_year_files(p);
+      s.print_text("", PrintEnd::newline);
+      p.year_file_name = input_text(p.machine, "ENTER PREFIX (YR) OF FILE DESIRED ", true);
+      return Resume::load_year_add_dat;
+    }
+    if (code == err::illegal_function_call && location == 0) {
+      s.locate(10, 1);
+      s.print_text("PROGRAM REQUIRES COLOR GRAPHICS COMPATIBLE ADAPTER", PrintEnd::newline);
+      shutdown(p);
+    }
+    s.locate(5, 1);
+    print_number(s, code, PrintEnd::next_zone);
+    print_number(s, location, PrintEnd::newline);
+    s.print_text("ERROR IN OPERATION, READ MANUAL", PrintEnd::newline);
+    wait_key_or_click(p);
+    p.close_all_files();
+    throw ProgramEnd{1, ""};
+  } catch (const ProgramError& inner) {
+    plain_report(p, inner);
+  }
+}
+
+}  // namespace sj

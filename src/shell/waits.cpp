@@ -1,0 +1,34 @@
+// The one wait for any key or a click, and the normal end of the program.
+#include "shell/shell.h"
+
+#include "platform/errors.h"
+
+namespace sj {
+
+void wait_key_or_click(Program& p) {
+  p.location_code = 5280;
+  bool waiting = true;
+  while (waiting) {
+    if (!p.has_mouse()) {
+      if (!p.read_key().empty()) waiting = false;
+    } else {
+      MouseCells cells;
+      cells.mouse_fn = 3;
+      cells.mouse_buttons = 99;
+      mouse_call(p.machine, cells);
+      bool clicked = cells.mouse_buttons == 1;
+      // The key is read on every pass, also while the button is down.
+      bool key = !p.read_key().empty();
+      if (clicked || key) waiting = false;
+    }
+  }
+}
+
+void shutdown(Program& p) {
+  p.location_code = 5280;
+  p.screen.set_screen_mode(0);
+  p.close_all_files();
+  throw ProgramEnd{0, ""};
+}
+
+}  // namespace sj

@@ -1,0 +1,77 @@
+// Screen tests: run the whole program on a script in a fresh temporary directory and look at the rows.
+#pragma once
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ui/headless/headless.h"
+
+namespace sj::test {
+
+// A fresh directory that is the current directory while the object lives.
+class TempDir {
+public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sjtest-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) std::abort();
+    path_ = buf.data();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+private:
+  std::filesystem::path path_, old_;
+};
+
+// The 25 rows of a text view, row 1 at index 1 (index 0 is empty).
+inline std::vector<std::string> rows_of(const std::string& screen) {
+  std::vector<std::string> rows{""};
+  std::istringstream in(screen);
+  std::string line;
+  while (std::getline(in, line)) rows.push_back(line);
+  while (rows.size() < 26) rows.push_back("");
+  return rows;
+}
+
+struct Run {
+  HeadlessResult result;
+  std::vector<std::string> rows;
+  const std::string& row(int r) const { return rows.at(static_cast<std::size_t>(r)); }
+};
+
+inline Run run_script(const std::string& script, bool mouse = true, bool graphics = true) {
+  HeadlessOptions o;
+  o.mouse = mouse;
+  o.graphics = graphics;
+  Run r{run_headless_script(script, o), {}};
+  r.rows = rows_of(r.result.screen);
+  return r;
+}
+
+}  // namespace sj::test
