@@ -11,6 +11,7 @@
 #include "platform/mouse.h"
 #include "platform/text_view.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -219,6 +220,15 @@ TEST(CoachingAdvice, BarStartsOnTheFiveKmLine) {
   const Rows& first = rig.host.snapshots.at(0);
   EXPECT_NE(at(first, 15, 10, 1), " ");
   EXPECT_EQ(at(first, 16, 10, 1), " ");
+}
+
+// The whole program: C on the menu needs no year file.
+TEST(CoachingAdvice, FromTheMenu) {
+  test::TempDir dir;
+  const test::Run run = test::run_script("key x\nkey C\nline 40\nkey B\n", false);
+  ASSERT_EQ(run.result.status, 0) << run.result.last_words;
+  EXPECT_EQ(run.row(13).substr(56), " 5 : 59  per mile     ║");
+  EXPECT_EQ(run.row(19).substr(66), " 3 : 0 )     ║");
 }
 
 }  // namespace

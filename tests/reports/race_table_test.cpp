@@ -1,7 +1,8 @@
 // The race table over logs filled by hand: column and page placement, the average, the no-data message.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/text_view.h"
 #include "reports/reports.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -81,9 +83,8 @@ std::string at(const std::vector<std::string>& rows, int row, int column, int le
 
 // The date part of race n's row.
 std::string date_of(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%2d/%2d/88", 1 + (n - 1) / 28, 1 + (n - 1) % 28);
-  return buf;
+  auto two = [](int v) { return (v < 10 ? " " : "") + std::to_string(v); };
+  return two(1 + (n - 1) / 28) + "/" + two(1 + (n - 1) % 28) + "/88";
 }
 
 const std::string heading = " DATE       MILES    E.T.   MIN/MILE ";
@@ -185,6 +186,35 @@ TEST(RaceTable, ScanStopsAtNextSlot) {
   const auto rows = rig.run();
   EXPECT_EQ(at(rows, 5, 1, 8), date_of(2));
   EXPECT_EQ(at(rows, 6, 1, 8), "        ");
+}
+
+// The whole program: R on the menu loads the year first, then lists its races.
+TEST(RaceTable, FromTheMenuWithAYearFile) {
+  test::TempDir dir;
+  dir.write("88.DAT", "T, 1  3 88 5  40  0 \r\nR, 2  14 88 3.1  20  5 \r\nr, 3  1 88 3.1  19  0 \r\n"
+                      "R, 10  4 88 3.1  18  5 \r\n");
+  const test::Run run = test::run_script("key x\nkey R\nline 88\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.last_words;
+  EXPECT_EQ(run.row(2), " DATE       MILES    E.T.   MIN/MILE");
+  EXPECT_EQ(run.row(4), " 2/14/88     3.1    20: 5     6:29");
+  EXPECT_EQ(run.row(5), "10/ 4/88     3.1    18: 5     5:50");
+  EXPECT_EQ(run.row(6), "");
+  EXPECT_EQ(run.row(22), std::string(26, ' ') + " AVERAGE RACING RATE :  6: 9");
+  EXPECT_EQ(run.row(25), std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE");
+}
+
+TEST(RaceTable, TheExampleYearLoadsAndListsItsRaces) {
+  test::TempDir dir;
+  std::ifstream in(std::string(SJ_SOURCE_DIR) + "/examples/88.DAT", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_FALSE(bytes.str().empty());
+  dir.write("88.DAT", bytes.str());
+  const test::Run run = test::run_script("key x\nkey R\nline 88\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.last_words;
+  EXPECT_EQ(run.row(4).substr(0, 8), " 2/14/88");
+  EXPECT_EQ(run.row(6).substr(42, 8), "12/18/88") << "the 20th race, third in the right column";
+  EXPECT_EQ(run.row(22).substr(26, 22), " AVERAGE RACING RATE :");
 }
 
 }  // namespace

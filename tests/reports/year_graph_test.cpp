@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "reports/reports.h"
 #include "shell/program.h"
+#include "support/headless_run.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -142,6 +143,17 @@ TEST(YearGraph, PaceBelowTheScaleFillsTheOpenArea) {
   EXPECT_TRUE(rig.px(190, 190)) << "april pace box edge below the baseline";
   EXPECT_FALSE(rig.px(85, 140)) << "january's closed miles box stays empty";
   EXPECT_FALSE(rig.px(30, 100)) << "nothing left of the axis";
+}
+
+// The whole program: M on the menu loads the year, then draws it.
+TEST(YearGraph, FromTheMenuWithAYearFile) {
+  test::TempDir dir;
+  dir.write("88.DAT", "T, 1  3 88 10  80  0 \r\nR, 2  14 88 10  75  0 \r\n");
+  const test::Run run = test::run_script("key x\nkey M\nline 88\n");
+  ASSERT_EQ(run.result.status, 0) << run.result.last_words;
+  EXPECT_EQ(run.row(1).substr(0, 4), "  9 ");
+  EXPECT_EQ(run.row(23), "1988     JAN  FEB  MAR  APR  MAY  JUN  JUL  AUG  SEP  OCT  NOV  DEC");
+  EXPECT_EQ(run.row(25), std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE");
 }
 
 }  // namespace
