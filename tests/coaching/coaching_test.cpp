@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "coaching/coaching.h"
@@ -37,10 +38,15 @@ std::string at(const Rows& rows, int row, int column, std::size_t length) {
 class SnapshotHost : public test::TestHost {
 public:
   void poll(Machine& m, PollKind kind) override {
-    if (kind == PollKind::key) snapshots.push_back(text_of(m.screen));
+    if (kind == PollKind::key) {
+      snapshots.push_back(text_of(m.screen));
+      // A blank cell of column 13 on text rows 15 and 16: lit only under the bar.
+      bar_rows.push_back({m.screen.pixel(100, 115), m.screen.pixel(100, 123)});
+    }
     TestHost::poll(m, kind);
   }
   std::vector<Rows> snapshots;
+  std::vector<std::pair<bool, bool>> bar_rows;
 };
 
 struct Rig {
@@ -192,9 +198,10 @@ TEST(CoachingAdvice, ChoiceScreenAsksAgainOnOtherKeys) {
 
 // The pointer's half of the screen (split at y = 120) marks a line; the left button alone takes it.
 TEST(CoachingAdvice, ChoiceWithTheMouse) {
+  // The time typed is 20: 41 as a 5 km time, no row (so 60) as a 10 km one.
   struct Case { const char* id; int y; const Advice* row; };
   for (const Case& c : {Case{"top of screen: 5k", 0, &row41}, {"y 119: 5k", 119, &row41},
-                        {"y 120: 10k", 120, &row40}, {"bottom: 10k", 199, &row40}}) {
+                        {"y 120: 10k", 120, &row60}, {"bottom: 10k", 199, &row60}}) {
     Rig rig(true);
     rig.host.line("20");
     // Each state twice: the key poll and the status read of one loop pass each take one.
@@ -203,12 +210,11 @@ TEST(CoachingAdvice, ChoiceWithTheMouse) {
     const Rows rows = rig.run();
     const auto& shots = rig.host.snapshots;
     ASSERT_GE(shots.size(), 3u) << c.id;
-    // The bar inverts its row: a blank cell under it reads as a full block (code 219 inverted is blank).
     const Rows& marked = shots[2];
-    const int bar_row = c.y < 120 ? 15 : 16, other_row = c.y < 120 ? 16 : 15;
-    EXPECT_NE(at(marked, bar_row, 10, 1), " ") << c.id << " bar on its row";
-    EXPECT_EQ(at(marked, other_row, 10, 1), " ") << c.id << " no bar on the other row";
+    const bool upper = c.y < 120;
+    EXPECT_EQ(rig.host.bar_rows[2], std::make_pair(upper, !upper)) << c.id << " bar on its row only";
     EXPECT_EQ(at(marked, 15, 20, 20), "IF TIME IS FOR A 5K,") << c.id << " text under the bar still reads";
+    EXPECT_EQ(at(marked, 16, 20, 21), "IF TIME IS FOR A 10K,") << c.id;
     expect_advice(rows, *c.row, c.id);
   }
 }
@@ -217,9 +223,7 @@ TEST(CoachingAdvice, BarStartsOnTheFiveKmLine) {
   Rig rig(true);
   rig.host.line("40").type("B");
   rig.run();
-  const Rows& first = rig.host.snapshots.at(0);
-  EXPECT_NE(at(first, 15, 10, 1), " ");
-  EXPECT_EQ(at(first, 16, 10, 1), " ");
+  EXPECT_EQ(rig.host.bar_rows.at(0), std::make_pair(true, false));
 }
 
 // The whole program: C on the menu needs no year file.

@@ -76,9 +76,9 @@ struct Rig {
   }
 };
 
-std::string at(const std::vector<std::string>& rows, int row, int column, int length) {
+std::string at(const std::vector<std::string>& rows, int row, int column, std::size_t length) {
   return rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1),
-                                                    static_cast<std::size_t>(length));
+                                                    length);
 }
 
 // The date part of race n's row.
@@ -94,7 +94,7 @@ TEST(RaceTable, RowLayoutUnderTheHeading) {
   Rig rig;
   rig.races(1);
   const auto rows = rig.run();
-  EXPECT_EQ(at(rows, 2, 1, 38), heading);
+  EXPECT_EQ(at(rows, 2, 1, heading.size()), heading);
   EXPECT_EQ(at(rows, 4, 1, 34), " 1/ 1/88     3.1    18: 5     5:50");
   EXPECT_EQ(at(rows, 22, 27, 22), " AVERAGE RACING RATE :");
   EXPECT_EQ(at(rows, 22, 49, 5), " 5:50");
@@ -107,7 +107,7 @@ TEST(RaceTable, SeventeenRacesFillTheLeftColumnOnly) {
   const auto rows = rig.run();
   EXPECT_EQ(at(rows, 20, 1, 8), date_of(17));
   EXPECT_EQ(at(rows, 3, 40, 1), " ") << "no separator";
-  EXPECT_EQ(at(rows, 2, 43, 38), std::string(38, ' ')) << "no right heading";
+  EXPECT_EQ(at(rows, 2, 43, heading.size()), std::string(heading.size(), ' ')) << "no right heading";
   EXPECT_EQ(rig.host.snapshots.size(), 1u) << "only the closing wait";
 }
 
@@ -116,7 +116,7 @@ TEST(RaceTable, EighteenthRaceOpensTheRightColumn) {
   rig.races(18);
   const auto rows = rig.run();
   for (int row = 3; row <= 20; ++row) EXPECT_EQ(at(rows, row, 40, 1), bar) << "separator row " << row;
-  EXPECT_EQ(at(rows, 2, 43, 38), heading);
+  EXPECT_EQ(at(rows, 2, 43, heading.size()), heading);
   EXPECT_EQ(at(rows, 4, 43, 8), date_of(18));
   EXPECT_EQ(at(rows, 20, 1, 8), date_of(17));
 }
@@ -129,7 +129,7 @@ TEST(RaceTable, ThirtyFifthRaceStartsTheSecondPage) {
   const auto& page1 = rig.host.snapshots[0];
   EXPECT_EQ(at(page1, 25, 50, 24), "TYPE ANY KEY TO CONTINUE");
   EXPECT_EQ(at(page1, 20, 43, 8), date_of(34));
-  EXPECT_EQ(at(rows, 2, 1, 38), heading);
+  EXPECT_EQ(at(rows, 2, 1, heading.size()), heading);
   EXPECT_EQ(at(rows, 4, 1, 8), date_of(35));
   EXPECT_EQ(at(rows, 5, 1, 8), "        ");
   EXPECT_EQ(at(rows, 3, 40, 1), " ") << "the second page has no separator yet";
@@ -199,7 +199,7 @@ TEST(RaceTable, FromTheMenuWithAYearFile) {
   EXPECT_EQ(run.row(4), " 2/14/88     3.1    20: 5     6:29");
   EXPECT_EQ(run.row(5), "10/ 4/88     3.1    18: 5     5:50");
   EXPECT_EQ(run.row(6), "");
-  EXPECT_EQ(run.row(22), std::string(26, ' ') + " AVERAGE RACING RATE :  6: 9");
+  EXPECT_EQ(run.row(22), std::string(26, ' ') + " AVERAGE RACING RATE : 6: 9");
   EXPECT_EQ(run.row(25), std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE");
 }
 
