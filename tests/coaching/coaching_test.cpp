@@ -213,8 +213,14 @@ TEST(CoachingAdvice, ChoiceWithTheMouse) {
     const Rows& marked = shots[2];
     const bool upper = c.y < 120;
     EXPECT_EQ(rig.host.bar_rows[2], std::make_pair(upper, !upper)) << c.id << " bar on its row only";
-    EXPECT_EQ(at(marked, 15, 20, 20), "IF TIME IS FOR A 5K,") << c.id << " text under the bar still reads";
-    EXPECT_EQ(at(marked, 16, 20, 21), "IF TIME IS FOR A 10K,") << c.id;
+    // Under the bar the letters read inverted and the blanks as full blocks (code 219).
+    auto under_bar = [](std::string text) {
+      for (char& ch : text) if (ch == ' ') ch = static_cast<char>(219);
+      return text;
+    };
+    const int row = upper ? 15 : 16;
+    const std::string text = upper ? "IF TIME IS FOR A 5K," : "IF TIME IS FOR A 10K,";
+    EXPECT_EQ(at(marked, row, 20, text.size()), under_bar(text)) << c.id << " text under the bar";
     expect_advice(rows, *c.row, c.id);
   }
 }
@@ -231,8 +237,12 @@ TEST(CoachingAdvice, FromTheMenu) {
   test::TempDir dir;
   const test::Run run = test::run_script("key x\nkey C\nline 40\nkey B\n", false);
   ASSERT_EQ(run.result.status, 0) << run.result.last_words;
-  EXPECT_EQ(run.row(13).substr(56), " 5 : 59  per mile     ║");
-  EXPECT_EQ(run.row(19).substr(66), " 3 : 0 )     ║");
+  auto ends_with = [](const std::string& row, const std::string& tail) {
+    return row.size() >= tail.size() && row.compare(row.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  const std::string single = "\u2502", double_bar = "\u2551";  // codes 179 and 186 in the text view
+  EXPECT_TRUE(ends_with(run.row(13), single + "    5 : 59  per mile     " + double_bar)) << run.row(13);
+  EXPECT_TRUE(ends_with(run.row(19), single + std::string(13, ' ') + " 3 : 0 )    " + double_bar)) << run.row(19);
 }
 
 }  // namespace

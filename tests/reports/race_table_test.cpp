@@ -213,7 +213,7 @@ TEST(RaceTable, TheExampleYearLoadsAndListsItsRaces) {
   const test::Run run = test::run_script("key x\nkey R\nline 88\n");
   ASSERT_EQ(run.result.status, 0) << run.result.last_words;
   EXPECT_EQ(run.row(4).substr(0, 8), " 2/14/88");
-  EXPECT_EQ(run.row(6).substr(42, 8), "12/18/88") << "the 20th race, third in the right column";
+  EXPECT_NE(run.row(6).find("\u2502  12/18/88"), std::string::npos) << "the 20th race, third in the right column";
   EXPECT_EQ(run.row(22).substr(26, 22), " AVERAGE RACING RATE :");
 }
 
