@@ -129,6 +129,12 @@ TEST(CoachingAdvice, TypedTimeToRowAndSplits) {
   }
 }
 
+// One row per whole minute from 27 to 60, in order: a lost or doubled row would shift every lookup.
+TEST(CoachingAdvice, PaceTableKeysRunFrom27To60) {
+  for (int i = 0; i < pace_rows; ++i)
+    EXPECT_EQ(pace_table[static_cast<std::size_t>(i)].ten_k_minutes, 27 + i) << "row index " << i;
+}
+
 // The interval pace rounds to whole minutes, so the splits are whole, half or quarter minutes.
 TEST(CoachingAdvice, SplitsAreWholeHalfOrQuarterMinutes) {
   for (const PaceRow& row : pace_table) {
