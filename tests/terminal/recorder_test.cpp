@@ -7,6 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
 #include "ui/common/recorder.h"
+#include "ui/headless/headless.h"
 
 namespace sj {
 namespace {
@@ -63,6 +64,36 @@ INSTANTIATE_TEST_SUITE_P(Table, RecorderCases, ::testing::ValuesIn(cases),
 TEST(Recorder, CodePageCharactersAreWrittenAsUtf8) {
   if (cp437_utf8(130) != "\xc3\xa9") GTEST_SKIP() << "the code page table is not in this build yet";
   EXPECT_EQ(record({k("\x82"), k("t")}), "type \xc3\xa9t\n");
+}
+
+}  // namespace
+}  // namespace sj
+
+namespace sj {
+namespace {
+
+// What a recording says, read back by the script reader: the same keys and pointer states in order.
+TEST(Recorder, ScriptReadsBackAsTheSameInput) {
+  std::vector<Item> items = {k("x"),          m(62, 84, 0),      m(62, 84, 1),   m(62, 84, 0),
+                             k(" "),          k("8"),            k(key::enter),  k(key::backspace),
+                             k(key::ctrl_c),  k(key::esc),       k(key::up),     k(key::function_key(1)),
+                             k("#"),          k(key::enter),     k(key::enter),  k(key::tab)};
+  if (cp437_utf8(130) == "\xc3\xa9") items.push_back(k("\x82"));
+  std::string error;
+  auto steps = parse_script(record(items), &error);
+  ASSERT_TRUE(steps) << error;
+  std::vector<Item> back;
+  for (const ScriptStep& s : *steps) {
+    if (s.kind == ScriptStep::mouse) back.push_back(m(s.x, s.y, s.buttons));
+    for (const std::string& t : s.key_texts) back.push_back(k(t));
+  }
+  ASSERT_EQ(back.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(back[i].mouse, items[i].mouse) << "item " << i;
+    EXPECT_EQ(back[i].key, items[i].key) << "item " << i;
+    EXPECT_EQ(back[i].x, items[i].x) << "item " << i;
+    EXPECT_EQ(back[i].b, items[i].b) << "item " << i;
+  }
 }
 
 }  // namespace

@@ -227,6 +227,65 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
                                            SignalCase{"segv", "SEGV", "139"}, SignalCase{"abort", "ABRT", "134"}),
                          [](const auto& info) { return std::string(info.param.id); });
 
+// The screen's rows as the pane shows them: the 80 columns after the offset, trailing blanks removed.
+std::vector<std::string> screen_rows(const std::vector<std::string>& pane) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < 25; ++r) {
+    const std::string& line = r + row_offset < static_cast<int>(pane.size()) ? pane[r + row_offset] : "";
+    std::string cut;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) ++column;
+      if (column > column_offset && column <= column_offset + 80) cut += line[i];
+    }
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    rows.push_back(cut);
+  }
+  return rows;
+}
+
+TEST(TerminalInTmux, RecordingReplaysToTheSameScreen) {
+  NEED_TMUX();
+  Tmux t(100, 30);
+  t.shell(program + " --record run.txt; echo status=$?");
+  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
+  t.keys("x");
+  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  t.bytes(motion(40, 13 + row_offset));
+  ASSERT_TRUE(t.wait_for("\x1b[7mFor\x1b[0m", true));
+  t.bytes(click(40, 16 + row_offset));  // the year choice: a prompt
+  ASSERT_TRUE(t.wait_for("ENTER THE LAST TWO DIGITS"));
+  t.keys("9 5 BSpace 7");
+  ASSERT_TRUE(t.wait_for("ACCESSED 97"));
+  std::vector<std::string> live = screen_rows(t.screen());
+  run("kill -TERM " + t.program_pid());
+  ASSERT_TRUE(t.wait_for("status=143"));
+  std::string replay = run("cd " + quote(t.dir().string()) + " && " + SJ_BINARY +
+                           " --script run.txt --screen-out replayed.txt 2>&1; echo status=$?");
+  EXPECT_NE(replay.find("status=0"), std::string::npos) << replay;
+  std::vector<std::string> replayed;
+  std::stringstream s(read_file(t.dir() / "replayed.txt"));
+  for (std::string line; std::getline(s, line);) replayed.push_back(line);
+  EXPECT_EQ(replayed, live) << "the script:\n" << read_file(t.dir() / "run.txt");
+}
+
+TEST(TerminalInTmux, F12SavesThePicture) {
+  NEED_TMUX();
+  Tmux t(100, 30);
+  t.shell(program);
+  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
+  t.keys("F12");
+  ASSERT_TRUE(t.wait_for("saved stridejournal-"));
+  std::string name = t.row_with("saved stridejournal-");
+  name = name.substr(name.find("stridejournal-"));
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  EXPECT_EQ(name.size(), std::string("stridejournal-20261223-011500.png").size()) << name;
+  std::string head = read_file(t.dir() / name).substr(0, 8);
+  EXPECT_EQ(head, "\x89PNG\r\n\x1a\n") << "a PNG named " << name;
+  t.keys("x");
+  EXPECT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3")) << "F12 is no key of the program";
+}
+
 TEST(TerminalInTmux, SmallTerminalGetsAMessageAndWaitsForTheResize) {
   NEED_TMUX();
   Tmux t(60, 20);
