@@ -2,7 +2,9 @@
 // few hundred bytes, not a screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/terminal/painter.h"
 
@@ -124,6 +126,48 @@ TEST(Painter, ReverseVideoSwitchedOnlyAtChanges) {
   p.cells[2][0].reverse = p.cells[2][1].reverse = true;
   p.text(3, 3, "c");
   EXPECT_EQ(frame(painter, p), "\x1b[3H\x1b[7mab\x1b[27mc");
+}
+
+}  // namespace
+}  // namespace sj::term
+
+namespace sj::term {
+namespace {
+
+// The whole way from the screen's pixels: the menu's XOR bar moved one row down.
+TEST(Painter, BarMoveOnTheScreenCostsAFewHundredBytes) {
+  Screen screen;
+  screen.set_screen_mode(2);
+  for (int row = 11; row <= 18; ++row) {
+    screen.locate(row, 13);
+    screen.print_text("For a table of a specific month's training,   type `T'", PrintEnd::newline);
+  }
+  std::vector<std::int16_t> bar(275);
+  screen.fill_box(60, 71, 560, 78);
+  screen.get_image(60, 71, 560, 78, bar);
+  screen.put_image(60, 71, bar);
+  screen.put_image(60, 80, bar);
+
+  Painter painter;
+  auto frame = [&] {
+    for (int r = 1; r <= Screen::text_rows; ++r)
+      for (int c = 1; c <= Screen::text_cols; ++c)
+        if (screen.cell_changed(r, c)) painter.put(r, c, Painter::look_of(screen, r, c));
+    painter.cursor(false, 1, 1);
+    screen.clear_changes();
+    return painter.take();
+  };
+  screen.mark_all_changed();
+  frame();
+  screen.put_image(60, 80, bar);
+  screen.put_image(60, 88, bar);
+  std::string out = frame();
+  EXPECT_GT(out.size(), 100u);
+  EXPECT_LT(out.size(), 400u) << "a bar move costs a few hundred bytes, not a screen";
+  EXPECT_NE(out.find("\x1b[7mFor"), std::string::npos) << "text under the bar in reverse video";
+  EXPECT_NE(out.find("\x1b[11;"), std::string::npos) << "row 11 redrawn";
+  EXPECT_NE(out.find("\x1b[12;"), std::string::npos) << "row 12 redrawn";
+  EXPECT_EQ(out.find("\x1b[13;"), std::string::npos) << "row 13 untouched";
 }
 
 }  // namespace
