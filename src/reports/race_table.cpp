@@ -78,10 +78,7 @@ void write_average(Screen& screen, float pace_sum, std::int16_t race_count) {
 
 void race_table(Program& p) {
   p.location_code = 1810;
-  if (p.next_slot == 0) {
-    load_year(p);
-    p.location_code = 1810;
-  }
+  load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();
   write_heading(screen, 1);

@@ -141,10 +141,7 @@ void draw_boxes(Screen& screen, const std::array<MonthTotals, 13>& totals, const
 
 void year_graph(Program& p) {
   p.location_code = 1810;
-  if (p.next_slot == 0) {
-    load_year(p);
-    p.location_code = 1810;
-  }
+  load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();
   text_at(screen, 10, 1, "COMPILING....", PrintEnd::newline);
