@@ -99,6 +99,17 @@ public:
     }
     return false;
   }
+  // Waits until the shell has printed a failure status ("status=" and a number other than 0).
+  bool wait_for_status() {
+    for (int i = 0; i < 200; ++i) {
+      for (const auto& row : screen()) {
+        auto at = row.find("status=");
+        if (at != std::string::npos && at + 7 < row.size() && row[at + 7] >= '1' && row[at + 7] <= '9') return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   std::string row_with(const std::string& text, bool attributes = false) {
     for (const auto& row : screen(attributes))
       if (row.find(text) != std::string::npos) return row;
@@ -197,7 +208,7 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
 struct SignalCase {
   const char* id;
   const char* signal;
-  const char* status;  // as the shell reports it
+  const char* status;  // as the shell reports it; empty: any failure status (a sanitizer may report a crash)
 };
 
 class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
@@ -215,7 +226,11 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
   std::string pid = t.program_pid();
   ASSERT_FALSE(pid.empty());
   run(std::string("kill -") + c.signal + " " + pid);
-  ASSERT_TRUE(t.wait_for(std::string("status=") + c.status)) << c.id;
+  if (*c.status) {
+    ASSERT_TRUE(t.wait_for(std::string("status=") + c.status)) << c.id;
+  } else {
+    ASSERT_TRUE(t.wait_for_status()) << c.id;
+  }
   EXPECT_EQ(t.row_with("STRIDEJOURNAL Version"), "") << c.id << ": the normal screen is back";
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before")) << c.id << ": stty -g differs";
   std::string modes = run(t.tmux() + " display -p -t t '#{cursor_flag}#{alternate_on}#{mouse_any_flag}'");
@@ -224,7 +239,7 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
                          ::testing::Values(SignalCase{"term", "TERM", "143"}, SignalCase{"hangup", "HUP", "129"},
-                                           SignalCase{"segv", "SEGV", "139"}, SignalCase{"abort", "ABRT", "134"}),
+                                           SignalCase{"segv", "SEGV", ""}, SignalCase{"abort", "ABRT", "134"}),
                          [](const auto& info) { return std::string(info.param.id); });
 
 // The screen's rows as the pane shows them: the 80 columns after the offset, trailing blanks removed.
