@@ -305,7 +305,8 @@ TEST(TerminalInTmux, SmallTerminalGetsAMessageAndWaitsForTheResize) {
   NEED_TMUX();
   Tmux t(60, 20);
   t.shell(program + "; echo status=$?");
-  ASSERT_TRUE(t.wait_for("needs a terminal of at least 80 x 25"));
+  ASSERT_TRUE(t.wait_for("needs at least 80 x 25"));
+  EXPECT_NE(t.row_with("This terminal is 60 x 20."), "");
   t.resize(100, 30);
   EXPECT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE")) << "the title screen once there is room";
 }
