@@ -197,9 +197,16 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
   ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
   t.keys("x");
   ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_flag}'"), "0\n") << "no cursor in the menu";
   t.keys("Y");
   ASSERT_TRUE(t.wait_for("ENTER THE LAST TWO DIGITS"));
-  t.keys("8 C-c");
+  t.keys("8");
+  ASSERT_TRUE(t.wait_for("ACCESSED 8"));
+  std::string row = t.row_with("ACCESSED 8");
+  std::string at = std::to_string(column_of(row, "ACCESSED 8") + 10) + "\n";
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_flag}'"), "1\n") << "the cursor shows while a line is typed";
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_x}'"), at) << "right after the typed 8";
+  t.keys("C-c");
   ASSERT_TRUE(t.wait_for("status=130"));
   EXPECT_NE(t.row_with("*Break*"), "") << "the break message stays readable";
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
