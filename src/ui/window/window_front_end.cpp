@@ -1,0 +1,283 @@
+// The SDL2 window front end: the 640 x 200 screen in whole-pixel blocks, keys and mouse from the
+// window, and waits that sleep in the event queue.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/image.h"
+#include "ui/frontend.h"
+#include "ui/window/layout.h"
+#include "ui/window/mouse_queue.h"
+#include "ui/window/screenshot_name.h"
+#include "ui/window/window_keys.h"
+
+namespace sj {
+
+namespace {
+
+// How long a poll with nothing to do sleeps in the event queue. Input wakes it at once.
+constexpr Uint32 idle_wait_ms = 10;
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+constexpr std::uint32_t black = 0xFF000000u;
+
+class WindowFrontEnd : public FrontEnd {
+public:
+  explicit WindowFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
+  ~WindowFrontEnd() override { close(); }
+
+  bool start(Machine& machine, std::string* error) override;
+  void finish(Machine& machine) override;
+  void poll(Machine& machine, PollKind kind) override;
+
+private:
+  void close();
+  void handle(Machine& machine, const SDL_Event& e);
+  void add_mouse(int window_x, int window_y);
+  void refresh_layout();
+  void follow_pointer(Machine& machine);
+  void present(Machine& machine);
+  void draw_picture(const Screen& screen);
+  void save_screenshot(Machine& machine);
+
+  FrontEndOptions options_;
+  bool video_up_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+
+  window::Layout layout_;
+  double points_to_output_x_ = 1.0, points_to_output_y_ = 1.0;  // HiDPI: output pixels per window unit
+  bool must_present_ = true;  // the window shows something other than the last frame (exposed, resized)
+
+  std::vector<std::uint32_t> pixels_;
+  struct CursorLook {
+    bool shown = false;
+    int row = 0, column = 0;
+    bool operator==(const CursorLook&) const = default;
+  } cursor_drawn_;
+
+  window::MouseQueue mouse_queue_;
+  int buttons_ = 0;
+  int pointer_shown_ = -1;  // -1: not set yet
+};
+
+bool WindowFrontEnd::start(Machine& machine, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    close();
+    return false;
+  };
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
+  video_up_ = true;
+
+  int w = 1280, h = 1000;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) window::first_window_size(usable.w, usable.h, &w, &h);
+  window_ = SDL_CreateWindow("STRIDEJOURNAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, Screen::width, window::block_height_for(1) * Screen::height);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) return fail("cannot draw in the window");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::width,
+                               Screen::height);
+  if (!texture_) return fail("cannot draw in the window");
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
+  SDL_StartTextInput();
+  refresh_layout();
+  machine.screen.mark_all_changed();
+  present(machine);
+  return true;
+}
+
+void WindowFrontEnd::finish(Machine&) { close(); }
+
+void WindowFrontEnd::close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_up_ = false;
+}
+
+void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
+  bool had_event = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    had_event = true;
+    handle(machine, e);
+  }
+  follow_pointer(machine);
+  present(machine);
+
+  // A status read sees the waiting states one by one; the line editor never reads the mouse, and
+  // without a driver nothing does, so there the newest state stands for them all.
+  const bool status_read = kind == PollKind::mouse && machine.mouse.installed();
+  auto hand_over_mouse = [&] {
+    std::optional<window::MouseState> state = mouse_queue_.take(status_read);
+    if (state) machine.mouse.feed(state->x, state->y, state->buttons);
+    return state.has_value();
+  };
+  const bool handed_over = hand_over_mouse();
+
+  // Nothing to hand over: sleep in the event queue until input arrives or the short time-out ends.
+  if (!had_event && !handed_over && machine.keyboard.empty() && SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+    handle(machine, e);
+    while (SDL_PollEvent(&e)) handle(machine, e);
+    follow_pointer(machine);
+    present(machine);
+    hand_over_mouse();
+  }
+}
+
+void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      // Closing the window ends the run as the menu's E does.
+      throw ProgramEnd{0, ""};
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0, ""};
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        refresh_layout();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        must_present_ = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F12) {
+        if (!e.key.repeat) save_screenshot(machine);
+      } else if (std::string k = window::key_down_text(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+                 !k.empty()) {
+        machine.keyboard.push(std::move(k));
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (std::string& k : window::typed_text_keys(e.text.text)) machine.keyboard.push(std::move(k));
+      break;
+    case SDL_MOUSEMOTION:
+      add_mouse(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+      if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
+      else buttons_ &= ~bit;
+      add_mouse(e.button.x, e.button.y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowFrontEnd::add_mouse(int window_x, int window_y) {
+  window::MouseState s;
+  window::output_to_screen(layout_, static_cast<int>(window_x * points_to_output_x_),
+                           static_cast<int>(window_y * points_to_output_y_), &s.x, &s.y);
+  s.buttons = buttons_;
+  mouse_queue_.add(s);
+}
+
+void WindowFrontEnd::refresh_layout() {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  layout_ = window::fit_picture(out_w, out_h);
+  points_to_output_x_ = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
+  points_to_output_y_ = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
+  must_present_ = true;
+}
+
+void WindowFrontEnd::follow_pointer(Machine& machine) {
+  const int shown = machine.mouse.pointer_visible() ? 1 : 0;
+  if (shown != pointer_shown_) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+  }
+  // Function 4 moves the real pointer too, but only while it is over the window: it is not taken
+  // from another program's window.
+  if (machine.mouse.take_moved_by_program() && SDL_GetMouseFocus() == window_) {
+    int ox = 0, oy = 0;
+    window::screen_to_output(layout_, machine.mouse.x(), machine.mouse.y(), &ox, &oy);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(ox / points_to_output_x_),
+                          static_cast<int>(oy / points_to_output_y_));
+  }
+}
+
+void WindowFrontEnd::present(Machine& machine) {
+  const Screen& screen = machine.screen;
+  CursorLook cursor{screen.cursor_shown(), screen.cursor_row(), screen.cursor_column()};
+  if (!cursor.shown) cursor = CursorLook{};
+  if (screen.changed() || !(cursor == cursor_drawn_)) {
+    draw_picture(screen);
+    cursor_drawn_ = cursor;
+    machine.screen.clear_changes();
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Screen::width * static_cast<int>(sizeof(std::uint32_t)));
+    must_present_ = true;
+  }
+  if (!must_present_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dest{layout_.x, layout_.y, layout_.w, layout_.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+  must_present_ = false;
+}
+
+void WindowFrontEnd::draw_picture(const Screen& screen) {
+  const std::vector<std::uint8_t> bits = screen_bits(screen);
+  for (int y = 0; y < Screen::height; ++y) {
+    for (int x = 0; x < Screen::width; ++x) {
+      const std::uint8_t byte = bits[static_cast<std::size_t>(y * Screen::row_bytes + x / 8)];
+      pixels_[static_cast<std::size_t>(y * Screen::width + x)] = (byte >> (7 - x % 8)) & 1 ? white : black;
+    }
+  }
+  // The text cursor while a line is typed: the cell's lowest pixel row inverted, steady.
+  if (screen.cursor_shown()) {
+    const int column = std::min(screen.cursor_column(), Screen::text_cols);
+    const int y = (screen.cursor_row() - 1) * 8 + 7;
+    for (int x = (column - 1) * 8; x < column * 8; ++x) {
+      std::uint32_t& p = pixels_[static_cast<std::size_t>(y * Screen::width + x)];
+      p = p == white ? black : white;
+    }
+  }
+}
+
+void WindowFrontEnd::save_screenshot(Machine& machine) {
+  // Best effort, like a camera: a failure is not the program's business, so it only goes to stderr.
+  const std::string name = window::free_screenshot_name();
+  std::string error;
+  if (!write_screen_image(machine.screen, name, &error)) SDL_Log("screenshot %s: %s", name.c_str(), error.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options) {
+  return std::make_unique<WindowFrontEnd>(options);
+}
+
+bool window_display_available() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+}  // namespace sj
