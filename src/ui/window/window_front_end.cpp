@@ -21,8 +21,12 @@ namespace sj {
 
 namespace {
 
-// How long a poll with nothing to do sleeps in the event queue. Input wakes it at once.
-constexpr Uint32 idle_wait_ms = 10;
+// How long a poll with nothing to do sleeps in the event queue. Input ends the sleep at once, so
+// the length only sets how often an idle program wakes: a few milliseconds just after input, longer
+// once nothing has happened for about a second (each wake costs a round of the display's queue).
+constexpr Uint32 short_wait_ms = 10;
+constexpr Uint32 long_wait_ms = 50;
+constexpr int idle_polls_before_long_wait = 100;
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t black = 0xFF000000u;
 
@@ -65,6 +69,7 @@ private:
   window::MouseQueue mouse_queue_;
   int buttons_ = 0;
   int pointer_shown_ = -1;  // -1: not set yet
+  int idle_polls_ = 0;      // polls in a row that slept without input
 };
 
 bool WindowFrontEnd::start(Machine& machine, std::string* error) {
@@ -114,32 +119,34 @@ void WindowFrontEnd::close() {
 }
 
 void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
-  bool had_event = false;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    had_event = true;
-    handle(machine, e);
-  }
-  follow_pointer(machine);
-  present(machine);
-
   // A status read sees the waiting states one by one; the line editor never reads the mouse, and
   // without a driver nothing does, so there the newest state stands for them all.
   const bool status_read = kind == PollKind::mouse && machine.mouse.installed();
+  bool handed_over = false;
   auto hand_over_mouse = [&] {
+    if (handed_over) return;
     std::optional<window::MouseState> state = mouse_queue_.take(status_read);
     if (state) machine.mouse.feed(state->x, state->y, state->buttons);
-    return state.has_value();
+    handed_over = state.has_value();
   };
-  const bool handed_over = hand_over_mouse();
 
-  // Nothing to hand over: sleep in the event queue until input arrives or the short time-out ends.
-  if (!had_event && !handed_over && machine.keyboard.empty() && SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+  follow_pointer(machine);
+  present(machine);
+  hand_over_mouse();
+  // With nothing to hand over, sleep in the event queue until input arrives or the short time-out
+  // ends; the wait takes in what is already there without sleeping.
+  SDL_Event e;
+  const bool idle = !handed_over && machine.keyboard.empty();
+  const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
+  if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
+    idle_polls_ = 0;
     handle(machine, e);
     while (SDL_PollEvent(&e)) handle(machine, e);
     follow_pointer(machine);
     present(machine);
     hand_over_mouse();
+  } else if (idle && idle_polls_ < idle_polls_before_long_wait) {
+    ++idle_polls_;
   }
 }
 
