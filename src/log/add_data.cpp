@@ -1,3 +1,197 @@
-// Placeholder: being written.
 #include "log/add_data.h"
-namespace sj { void add_data(Program&) {} }
+
+#include <string>
+#include <string_view>
+
+#include "log/year_file.h"
+#include "platform/errors.h"
+#include "platform/format.h"
+#include "platform/line_input.h"
+#include "shell/error_handler.h"
+
+namespace sj {
+
+namespace {
+
+// The run being entered.
+struct Run {
+  std::string run_type;
+  float month = 0, day = 0, miles = 0, minutes = 0, seconds = 0;
+};
+
+enum class Next { write, redo, leave, add_another };
+
+// The answer is refused the way the line editor refuses a bad line: one line left empty, the message,
+// then the prompt again on the line below it.
+void redo_from_start(Program& p) {
+  p.screen.line_end();
+  p.screen.write_text("Redo from start");
+  p.screen.line_end();
+}
+
+// A year text is written into every record between two number fields: a blank, tab, comma or double
+// quote in it would split it into more fields and shift the whole file.
+bool year_text_splits(std::string_view text) { return text.find_first_of(" \t,\"") != std::string_view::npos; }
+
+std::string ask_year(Program& p) {
+  for (;;) {
+    std::string text = input_text(p.machine, "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR) ", true);
+    const double value = text_to_number(text);
+    if (value >= 1 && value <= 99 && !year_text_splits(text)) return text;
+  }
+}
+
+// A comma would end the run type early and a leading double quote would be read as a quoted text.
+std::string ask_run_type(Program& p) {
+  for (;;) {
+    std::string text = input_text(p.machine, "ENTER `T' FOR TRAINING RUN, `R' FOR RACE ", true);
+    if (text.find(',') == std::string::npos && (text.empty() || text.front() != '"')) {
+      if (text == "t") return "T";
+      if (text == "r") return "R";
+      return text;
+    }
+    redo_from_start(p);
+  }
+}
+
+// Zero miles makes the year file fail to load; a negative value fuses with the year text when read back.
+float ask_miles(Program& p) {
+  for (;;) {
+    const float miles = input_single(p.machine, "MILES RUN ", false);
+    if (miles > 0.0f) return miles;
+    redo_from_start(p);
+  }
+}
+
+Run ask_run(Program& p) {
+  Run r;
+  r.run_type = ask_run_type(p);
+  r.month = input_single(p.machine, "ENTER MONTH (MO) ", true);
+  r.day = input_single(p.machine, "ENTER DAY (DA) ", true);
+  r.miles = ask_miles(p);
+  r.minutes = input_single(p.machine, "TIME IN MINUTES ", false);
+  r.seconds = input_single(p.machine, "SECONDS ", false);
+  return r;
+}
+
+void show_run(Program& p, const Run& r, const std::string& year_text) {
+  Screen& s = p.screen;
+  s.clear_screen();
+  s.locate(4, 24);
+  s.print_text("RUN TYPE:", PrintEnd::newline);
+  s.locate(4, 34);
+  const char* kind = r.run_type == "T" ? "TRAINING RUN" : r.run_type == "R" ? "RACE" : "UNKNOWN RUN CODE, REDO";
+  s.print_text(kind, PrintEnd::newline);
+  s.locate(5, 28);
+  s.print_text("DATE:", PrintEnd::newline);
+  s.locate(5, 34);
+  print_using(s, "##/##/", {static_cast<double>(r.month), static_cast<double>(r.day)}, PrintEnd::stay);
+  s.print_text(year_text, PrintEnd::newline);
+  s.locate(6, 23);
+  s.print_text("MILES RUN:", PrintEnd::stay);
+  print_number(s, static_cast<double>(r.miles), PrintEnd::newline);
+  s.locate(7, 28);
+  s.print_text("TIME:", PrintEnd::newline);
+  s.locate(7, 34);
+  print_using(s, "###:##", {static_cast<double>(r.minutes), static_cast<double>(r.seconds)}, PrintEnd::newline);
+}
+
+void show_options(Program& p) {
+  p.location_code = 920;
+  Screen& s = p.screen;
+  s.locate(15, 1);
+  s.print_text("           IF CORRECT,                                     TYPE `C'", PrintEnd::newline);
+  s.locate(16, 1);
+  s.print_text("           IF INCORRECT,                                   TYPE `I'", PrintEnd::newline);
+  s.locate(17, 1);
+  s.print_text("           TO CANCEL ENTRY AND RETURN TO MAIN MENU,        TYPE `R'", PrintEnd::newline);
+}
+
+// One option of a choice screen: its letter and the top pixel row of its line.
+struct Option {
+  char letter;
+  std::int16_t bar_y;
+  Next next;
+};
+
+// Polls the keyboard and, with a mouse, moves the bar with the pointer's height; a key of an option's
+// letter, or the left button alone with the bar on its line, chooses it.
+template <std::size_t N>
+Next choose(Program& p, const Option (&options)[N]) {
+  if (p.has_mouse()) {
+    p.bar_y = p.bar_drawn_y = options[0].bar_y;
+    p.screen.put_image(60, p.bar_y, p.bar_image);
+  }
+  for (;;) {
+    const std::string key = p.read_key();
+    if (p.has_mouse()) {
+      p.mouse.mouse_fn = 3;
+      mouse_call(p.machine, p.mouse);
+      p.bar_y = options[0].bar_y;
+      for (const Option& o : options)
+        if (p.mouse.mouse_y >= o.bar_y) p.bar_y = o.bar_y;
+      if (p.bar_y != p.bar_drawn_y) {
+        p.screen.put_image(60, p.bar_drawn_y, p.bar_image);
+        p.screen.put_image(60, p.bar_y, p.bar_image);
+      }
+    }
+    for (const Option& o : options) {
+      const bool by_key = key.size() == 1 && (key[0] == o.letter || key[0] == o.letter + ('a' - 'A'));
+      const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse.mouse_buttons == 1;
+      if (by_key || by_click) return o.next;
+    }
+    p.bar_drawn_y = p.bar_y;
+  }
+}
+
+constexpr Option confirm_options[] = {{'C', 112, Next::write}, {'I', 120, Next::redo}, {'R', 128, Next::leave}};
+constexpr Option after_write_options[] = {{'A', 112, Next::add_another}, {'R', 120, Next::leave}};
+
+}  // namespace
+
+void add_data(Program& p) {
+  p.location_code = 370;
+  p.screen.clear_screen();
+  p.screen.locate(8, 1);
+  const std::string entry_year_text = ask_year(p);
+  p.year_file_name = entry_year_text + ".DAT";
+
+  bool start_on_cleared_screen = false;  // after a failed create the handler has cleared the screen
+  p.location_code = 740;
+  try {
+    p.file1 = YearFile::open_for_appending(p.year_file_name);
+  } catch (const ProgramError& e) {
+    p.close_all_files();
+    handle_error(p, e);  // returns only for the resume at the run-type prompt, with no file open
+    start_on_cleared_screen = true;
+  }
+
+  for (;;) {
+    if (!start_on_cleared_screen) {
+      p.location_code = 740;
+      p.screen.clear_screen();
+      p.screen.locate(8, 1);
+    }
+    start_on_cleared_screen = false;
+    p.location_code = 830;
+    const Run run = ask_run(p);
+    show_run(p, run, entry_year_text);
+    show_options(p);
+    const Next choice = choose(p, confirm_options);
+    if (choice == Next::redo) continue;
+    if (choice == Next::leave) break;
+
+    write_record(p.file1.get(), run.run_type, run.month, run.day, entry_year_text, run.miles, run.minutes,
+                 run.seconds);
+    p.screen.clear_screen();
+    p.screen.locate(15, 1);
+    p.screen.print_text("                     TO ADD ANOTHER ENTRY,        TYPE `A'", PrintEnd::newline);
+    p.screen.print_text("                     TO RETURN TO MAIN MENU,      TYPE `R'", PrintEnd::newline);
+    if (choose(p, after_write_options) == Next::leave) break;
+  }
+  p.close_all_files();
+  p.next_slot = 0;
+  p.bar_y = 80;
+}
+
+}  // namespace sj

@@ -1,3 +1,81 @@
-// Placeholder: being written.
 #include "log/load_year.h"
-namespace sj { void load_year(Program&) {} }
+
+#include "log/training_log.h"
+#include "log/year_file.h"
+#include "platform/errors.h"
+#include "platform/line_input.h"
+#include "shell/error_handler.h"
+#include "shell/shell.h"
+
+namespace sj {
+
+namespace {
+
+// Opens the year file named by year_file_name + ".DAT"; a missing one is listed by the error handler,
+// which reads a new name into year_file_name, and the name is built again.
+void open_year_file(Program& p) {
+  for (;;) {
+    try {
+      p.location_code = 4220;
+      p.year_file_name += ".DAT";
+      p.location_code = 4230;
+      p.file1 = YearFile::open_for_reading(p.year_file_name);
+      return;
+    } catch (const ProgramError& e) {
+      p.close_all_files();
+      handle_error(p, e);  // returns only to try the new name
+    }
+  }
+}
+
+// More runs than the log holds: the first ones are kept and the user is told before the screen goes.
+void tell_runs_left_out(Program& p) {
+  p.screen.locate(12, 20);
+  p.screen.print_text("ONLY THE FIRST 365 RUNS WERE LOADED", PrintEnd::newline);
+  p.screen.locate(14, 20);
+  p.screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::newline);
+  wait_key_or_click(p);
+}
+
+}  // namespace
+
+void load_year(Program& p) {
+  p.location_code = 1810;
+  p.screen.clear_screen();
+  p.screen.locate(8, 1);
+  p.year_file_name =
+      input_text(p.machine, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED ", true);
+
+  open_year_file(p);
+  p.location_code = 4230;
+  p.screen.locate(10, 20);
+  p.screen.print_text("ACCESSING FILE: ", PrintEnd::stay);
+  p.screen.print_text(p.year_file_name, PrintEnd::newline);
+
+  clear_log(p.log);
+  std::int16_t slot = 1;
+  p.next_slot = 1;
+  bool runs_left_out = false;
+  while (!p.file1->at_end()) {
+    if (slot > p.log_capacity || slot >= log_slots) {
+      runs_left_out = true;  // the file stays as it is; only the table has no room
+      break;
+    }
+    const StoredFields f = p.file1->read_record();
+    LogEntry& e = p.log[slot];
+    e.run_type = f.run_type;
+    e.month = f.month;
+    e.day = f.day;
+    e.year = f.year;
+    e.miles = f.miles;
+    e.minutes = f.minutes;
+    e.seconds = f.seconds;
+    derive_pace(e);
+    ++slot;
+    ++p.next_slot;
+  }
+  p.close_all_files();
+  if (runs_left_out) tell_runs_left_out(p);
+}
+
+}  // namespace sj

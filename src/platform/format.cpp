@@ -4,8 +4,7 @@
 #include "platform/format.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <vector>
 
 #include "platform/errors.h"
@@ -28,19 +27,25 @@ void strip_trailing_zeros(Decimal& d) {
   if (d.digits.empty()) d.p = 0;
 }
 
-// The 16-significant-digit expansion of a finite double (printf's conversion is correctly rounded).
+// The 16-significant-digit expansion of a finite double (to_chars with a precision is correctly rounded).
 Decimal expand(double value) {
   Decimal d;
   d.negative = value < 0.0;
   if (value == 0.0 || !std::isfinite(value)) return d;
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15e", std::fabs(value));
-  // buf: d.ddddddddddddddde[+-]XXX
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 15);
+  // buf: d.ddddddddddddddde[+-]XX[X]
+  const char* c = buf;
   d.digits.reserve(16);
-  d.digits += buf[0];
-  const char* c = buf + 2;
-  while (*c >= '0' && *c <= '9') d.digits += *c++;
-  d.p = std::atoi(c + 1) + 1;  // c points at 'e'
+  d.digits += *c++;
+  if (*c == '.') ++c;
+  while (c < r.ptr && *c != 'e') d.digits += *c++;
+  ++c;  // 'e'
+  const bool negative_exponent = c < r.ptr && *c == '-';
+  if (c < r.ptr && (*c == '-' || *c == '+')) ++c;
+  int exponent = 0;
+  while (c < r.ptr) exponent = exponent * 10 + (*c++ - '0');
+  d.p = (negative_exponent ? -exponent : exponent) + 1;
   strip_trailing_zeros(d);
   return d;
 }
@@ -291,9 +296,13 @@ void print_long(Screen& screen, std::int64_t value, PrintEnd end) {
 
 void print_using(Screen& screen, std::string_view template_text, std::initializer_list<UsingValue> values,
                  PrintEnd end) {
+  print_using(screen, template_text, std::span<const UsingValue>(values.begin(), values.size()), end);
+}
+
+void print_using(Screen& screen, std::string_view template_text, std::span<const UsingValue> values, PrintEnd end) {
   std::string out;
   try {
-    format_using_into(out, template_text, std::span<const UsingValue>(values.begin(), values.size()));
+    format_using_into(out, template_text, values);
   } catch (const ProgramError&) {
     screen.write_text(out);  // what came before the failing field is on the screen, as it was typed out
     throw;

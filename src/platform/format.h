@@ -30,5 +30,6 @@ void print_long(Screen& screen, std::int64_t value, PrintEnd end);
 // format_using's text through the character writer (no line-fit rule), then the PrintEnd.
 void print_using(Screen& screen, std::string_view template_text, std::initializer_list<UsingValue> values,
                  PrintEnd end);
+void print_using(Screen& screen, std::string_view template_text, std::span<const UsingValue> values, PrintEnd end);
 
 }  // namespace sj

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/machine.h"
@@ -29,23 +30,38 @@ struct CursorShown {
   CursorShown& operator=(const CursorShown&) = delete;
 };
 
-// Blanks the cell before the cursor and leaves the cursor on it. After a wrap the cell is the last
-// column of the row above; on row 1 at column 1 there is nothing left to blank on the screen.
-void erase_before_cursor(Screen& s) {
-  int row = s.cursor_row();
-  int column = s.cursor_column();
-  if (column > 1) {
-    --column;
-  } else if (row > 1) {
-    --row;
-    column = Screen::text_cols;
-  } else {
-    return;
+// Where each echoed character of the line stands, so that Backspace blanks exactly its cell, also when
+// the line wrapped (from column 80 to the next row) or the wrap scrolled rows 1 to 24 up.
+class EchoTrail {
+public:
+  explicit EchoTrail(Screen& s) : screen_(s) {}
+
+  void echo(char c) {
+    const bool wraps = screen_.cursor_column() > Screen::text_cols;
+    if (wraps && screen_.cursor_row() >= 24) {  // the line end scrolls rows 1 to 24; row 25 stays
+      for (Cell& cell : cells_)
+        if (cell.row <= 24) --cell.row;  // row 0: scrolled off the top
+    }
+    screen_.write_char(static_cast<std::uint8_t>(c));
+    cells_.push_back({screen_.cursor_row(), screen_.cursor_column() - 1});
   }
-  s.locate(row, column);
-  s.write_char(' ');
-  s.locate(row, column);
-}
+
+  void erase_last() {
+    const Cell cell = cells_.back();
+    cells_.pop_back();
+    if (cell.row < 1) return;  // gone from the screen: nothing to blank
+    screen_.locate(cell.row, cell.column);
+    screen_.write_char(' ');
+    screen_.locate(cell.row, cell.column);
+  }
+
+private:
+  struct Cell {
+    int row, column;
+  };
+  Screen& screen_;
+  std::vector<Cell> cells_;
+};
 
 // Longest digit string kept for the conversion: more than enough for a correctly rounded double; the
 // digits beyond only tell whether something nonzero was cut off.
@@ -145,6 +161,7 @@ double text_to_number(std::string_view text) { return scan_number(text, 0).value
 std::string read_line(Machine& machine) {
   Screen& screen = machine.screen;
   CursorShown cursor(screen);
+  EchoTrail trail(screen);
   std::string line;
   for (;;) {
     machine.poll(PollKind::line_editor);
@@ -161,14 +178,14 @@ std::string read_line(Machine& machine) {
     if (c == '\b') {
       if (!line.empty()) {
         line.pop_back();
-        erase_before_cursor(screen);
+        trail.erase_last();
       }
       continue;
     }
     if (c == '\x1b') {  // Esc clears the line
       while (!line.empty()) {
         line.pop_back();
-        erase_before_cursor(screen);
+        trail.erase_last();
       }
       continue;
     }
@@ -178,7 +195,7 @@ std::string read_line(Machine& machine) {
       continue;
     }
     line += c;
-    screen.write_char(static_cast<std::uint8_t>(c));
+    trail.echo(c);
   }
 }
 

@@ -90,7 +90,10 @@ private:
     return static_cast<std::size_t>((row - 1) * text_cols + (column - 1));
   }
   void mark_cell(int row, int column);
-  void mark_pixel_rows(int y1, int y2, int x1, int x2);
+  // Byte-level writes into the bitmap; each marks the byte's cell when the byte changes.
+  void set_span(int y, int x1, int x2);
+  void xor_byte(std::size_t at, std::uint8_t bits);
+  void store_byte(std::size_t at, std::uint8_t value);
   void scroll_up();
   void draw_char_cell(int row, int column, std::uint8_t code);
 

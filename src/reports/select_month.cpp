@@ -1,3 +1,101 @@
-// Placeholder: being written.
+// Choosing the month of a report: typed at a prompt, or with a mouse picked from a row of month numbers
+// under a highlight bar that follows the pointer.
+#include <array>
+#include <cstdint>
+
+#include "log/load_year.h"
+#include "platform/format.h"
+#include "platform/line_input.h"
+#include "platform/mouse.h"
 #include "reports/reports.h"
-namespace sj { void select_month(Program&) {} void month_picker(Program&) {} }
+
+namespace sj {
+namespace {
+
+constexpr std::int16_t picker_code = 5280;
+
+// The pointer ranges step by 24 pixels from x 165 on, while the bars sit over the printed digits (the
+// numbers 10 to 12 are 4 columns apart): the two do not line up at the right end, and x 0 and 1 belong to
+// no month.
+struct PickerSlot {
+  std::int16_t month;
+  std::int16_t bar_x;
+  std::int16_t pointer_low;   // inclusive
+  std::int16_t pointer_high;  // inclusive
+};
+
+constexpr std::array<PickerSlot, 12> picker_slots{{
+    {1, 153, 2, 164},    {2, 177, 165, 188},  {3, 201, 189, 212},  {4, 226, 213, 236},
+    {5, 249, 237, 260},  {6, 274, 261, 284},  {7, 296, 285, 308},  {8, 321, 309, 332},
+    {9, 345, 333, 356},  {10, 374, 357, 380}, {11, 405, 381, 404}, {12, 438, 405, 639},
+}};
+
+constexpr double bar_row_y = 62;
+
+const PickerSlot* slot_at_pointer(int x) {
+  for (const PickerSlot& s : picker_slots)
+    if (x >= s.pointer_low && x <= s.pointer_high) return &s;
+  return nullptr;
+}
+
+}  // namespace
+
+void month_picker(Program& p) {
+  p.location_code = picker_code;
+  Screen& screen = p.screen;
+  std::array<std::int16_t, 40> bar{};  // 20 x 11 pixels: 4 header bytes and 33 bytes of rows
+
+  screen.locate(7, 30);
+  screen.print_text("MONTH TO BE GRAPHED", PrintEnd::newline);
+  screen.locate(9, 20);
+  for (int month = 1; month <= 12; ++month) print_number(screen, month, PrintEnd::stay);
+
+  // The bar is drawn once off to the side, captured, and wiped by the XOR of its own image.
+  screen.fill_box(1, 30, 20, 40);
+  screen.get_image(1, 30, 20, 40, bar);
+  screen.put_image(1, 30, bar);
+
+  std::int16_t shown_x = picker_slots[0].bar_x;
+  std::int16_t new_x = shown_x;
+  screen.put_image(shown_x, bar_row_y, bar);
+
+  MouseCells cells;
+  p.selected_month = 0;
+  while (p.selected_month == 0) {
+    cells.mouse_fn = 3;
+    mouse_call(p.machine, cells);
+    if (const PickerSlot* s = slot_at_pointer(cells.mouse_x)) new_x = s->bar_x;
+    if (new_x != shown_x) {
+      screen.put_image(shown_x, bar_row_y, bar);
+      screen.put_image(new_x, bar_row_y, bar);
+      shown_x = new_x;
+    }
+    if (cells.mouse_buttons == 1)
+      for (const PickerSlot& s : picker_slots)
+        if (s.bar_x == shown_x) p.selected_month = s.month;
+  }
+  screen.clear_screen();
+}
+
+void select_month(Program& p) {
+  // The selection runs inside the calling report's area; load_year and the picker have areas of their own.
+  const std::int16_t area = p.location_code;
+  for (;;) {
+    if (p.next_slot == 0) {
+      load_year(p);
+      p.location_code = area;
+    }
+    p.screen.clear_screen();
+    if (p.has_mouse()) {
+      month_picker(p);
+      p.location_code = area;
+      return;
+    }
+    p.screen.locate(8, 1);
+    p.selected_month = input_integer(p.machine, "ENTER THE MONTH TO BE GRAPHED (MO) ", true);
+    p.screen.clear_screen();
+    if (p.selected_month >= 1 && p.selected_month <= 12) return;
+  }
+}
+
+}  // namespace sj

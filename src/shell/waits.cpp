@@ -26,7 +26,8 @@ void wait_key_or_click(Program& p) {
 
 void shutdown(Program& p) {
   p.location_code = 5280;
-  p.screen.set_screen_mode(0);
+  // Already in text mode (the adapter case) the switch keeps the screen, so its message stays readable.
+  if (p.screen.mode() != 0) p.screen.set_screen_mode(0);
   p.close_all_files();
   throw ProgramEnd{0, ""};
 }

@@ -6,6 +6,7 @@
 
 #include "platform/errors.h"
 #include "platform/format.h"
+#include "platform/screen.h"
 
 namespace sj {
 namespace {
@@ -180,6 +181,79 @@ TEST(FormatUsing, Errors) {
       {"mismatch_in_second_field", "##\\\\", {1.0, 2.0}, 13},
   };
   for (const Case& c : cases) EXPECT_EQ(error_of(c.templ, c.values), c.code) << c.id;
+}
+
+// The screen's row as text, trailing blanks removed.
+std::string row_text(const Screen& s, int row) {
+  std::string out;
+  for (int c = 1; c <= Screen::text_cols; ++c) out += static_cast<char>(s.char_at(row, c));
+  return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+TEST(PrintNumber, NumbersWithStayStepByTheirWidth) {
+  Screen s;
+  s.locate(1, 20);
+  for (int v = 1; v <= 12; ++v) print_number(s, v, PrintEnd::stay);
+  EXPECT_EQ(s.char_at(1, 21), '1');
+  EXPECT_EQ(s.char_at(1, 24), '2');
+  EXPECT_EQ(s.char_at(1, 45), '9');
+  EXPECT_EQ(row_text(s, 1).substr(19), " 1  2  3  4  5  6  7  8  9  10  11  12");
+  EXPECT_EQ(s.cursor_column(), 59);
+}
+
+TEST(PrintNumber, LineFitMovesWholeNumberToNextLine) {
+  Screen s;
+  s.locate(1, 75);  // 6 columns left, " 12345 " needs 7
+  print_number(s, 12345, PrintEnd::stay);
+  EXPECT_EQ(row_text(s, 1), "");
+  EXPECT_EQ(row_text(s, 2), " 12345");
+  EXPECT_EQ(s.cursor_column(), 8);
+  s.locate(3, 74);  // 7 columns left, " 21234688 " needs 10
+  print_long(s, 21234688, PrintEnd::newline);
+  EXPECT_EQ(row_text(s, 3), "");
+  EXPECT_EQ(row_text(s, 4), " 21234688");
+  s.locate(5, 74);  // exactly 7 columns left: stays on the line
+  print_number(s, 12345, PrintEnd::newline);
+  EXPECT_EQ(row_text(s, 5).substr(73), " 12345");
+  EXPECT_EQ(s.cursor_row(), 6);
+  EXPECT_EQ(s.cursor_column(), 1);
+}
+
+TEST(PrintNumber, NextZoneAfterMonthNumber) {
+  for (double month : {3.0, 12.0}) {
+    Screen s;
+    s.locate(1, 29);
+    s.print_text("MONTH: ", PrintEnd::stay);
+    print_number(s, month, PrintEnd::next_zone);
+    EXPECT_EQ(s.cursor_column(), 43) << month;
+  }
+}
+
+TEST(PrintUsing, WritesWithoutLineFitThenEnds) {
+  Screen s;
+  s.locate(1, 78);
+  print_using(s, "##:##", {7.0, 32.0}, PrintEnd::newline);
+  EXPECT_EQ(row_text(s, 1).substr(77), " 7:");
+  EXPECT_EQ(row_text(s, 2), "32");
+  EXPECT_EQ(s.cursor_row(), 3);
+  EXPECT_EQ(s.cursor_column(), 1);
+  s.locate(5, 1);
+  print_using(s, "##/##/", {3.0, 5.0}, PrintEnd::stay);
+  EXPECT_EQ(row_text(s, 5), " 3/ 5/");
+  EXPECT_EQ(s.cursor_column(), 7);
+}
+
+TEST(PrintUsing, TextBeforeAMismatchIsShown) {
+  Screen s;
+  s.locate(1, 1);
+  try {
+    print_using(s, "##\\\\", {1.0, 2.0}, PrintEnd::newline);
+    FAIL() << "a number in a text field is a type mismatch";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), 13);
+  }
+  EXPECT_EQ(row_text(s, 1), " 1");
+  EXPECT_EQ(s.cursor_row(), 1) << "no line end after the failure";
 }
 
 }  // namespace

@@ -251,5 +251,85 @@ TEST_F(LineInput, EndOfInputEndsTheRunWithCursorHidden) {
   EXPECT_FALSE(machine.screen.cursor_shown());
 }
 
+std::string row_text(const Screen& s, int row) {
+  std::string out;
+  for (int c = 1; c <= Screen::text_cols; ++c) out += static_cast<char>(s.char_at(row, c));
+  return out.substr(0, out.find_last_not_of(' ') + 1);
+}
+
+TEST_F(LineInput, PromptsOnScreen) {
+  host.line("6.2").line("3");
+  machine.screen.locate(5, 1);
+  input_single(machine, "MILES RUN ", false);
+  EXPECT_EQ(row_text(machine.screen, 5), "MILES RUN ? 6.2");
+  input_integer(machine, "ENTER MONTH (MO) ", true);
+  EXPECT_EQ(row_text(machine.screen, 6), "ENTER MONTH (MO) 3");
+  EXPECT_EQ(machine.screen.char_at(6, 18), '3') << "the answer starts right after the prompt";
+  EXPECT_EQ(machine.screen.cursor_row(), 7);
+  EXPECT_EQ(machine.screen.cursor_column(), 1);
+}
+
+TEST_F(LineInput, RedoFromStartOnScreen) {
+  host.line("abc").line("7");
+  EXPECT_EQ(input_single(machine, "MILES RUN ", false), 7.0f);
+  const Screen& s = machine.screen;
+  EXPECT_EQ(row_text(s, 1), "MILES RUN ? abc");
+  EXPECT_EQ(row_text(s, 2), "");
+  EXPECT_EQ(row_text(s, 3), "Redo from start");
+  EXPECT_EQ(row_text(s, 4), "MILES RUN ? 7");
+  EXPECT_EQ(s.cursor_row(), 5);
+}
+
+TEST_F(LineInput, OverflowOnScreen) {
+  host.line("40000").line("3");
+  EXPECT_EQ(input_integer(machine, "ENTER MONTH (MO) ", true), 3);
+  const Screen& s = machine.screen;
+  EXPECT_EQ(row_text(s, 1), "ENTER MONTH (MO) 40000");
+  EXPECT_EQ(row_text(s, 2), "");
+  EXPECT_EQ(row_text(s, 3), "Overflow");
+  EXPECT_EQ(row_text(s, 4), "Redo from start");
+  EXPECT_EQ(row_text(s, 5), "ENTER MONTH (MO) 3");
+}
+
+TEST_F(LineInput, BackspaceErasesOnScreen) {
+  host.type("12").key(key::backspace).type("3").line("");
+  input_single(machine, "SECONDS ", false);
+  EXPECT_EQ(row_text(machine.screen, 1), "SECONDS ? 13");
+}
+
+TEST_F(LineInput, BackspaceAcrossWrappedLine) {
+  machine.screen.locate(1, 79);
+  host.type("ab").key(key::backspace).key(key::backspace).type("c").line("");
+  EXPECT_EQ(input_text(machine, "X", true), "c");
+  EXPECT_EQ(row_text(machine.screen, 1).substr(78), "Xc");
+  EXPECT_EQ(row_text(machine.screen, 2), "");
+}
+
+TEST_F(LineInput, BackspaceAfterWrapThatScrolled) {
+  machine.screen.locate(24, 78);
+  host.type("abc").key(key::backspace).key(key::backspace).type("d").line("");
+  EXPECT_EQ(input_text(machine, "X", true), "ad");
+  // "c" wrapped to row 24 and scrolled the line up one row; "d" replaces "b" there.
+  EXPECT_EQ(row_text(machine.screen, 23).substr(77), "Xad");
+  EXPECT_EQ(row_text(machine.screen, 24), "");
+}
+
+TEST_F(LineInput, BackspaceOnBottomRowLeavesOtherCellsAlone) {
+  Screen& s = machine.screen;
+  s.locate(24, 80);
+  s.write_char('M');
+  s.locate(25, 79);
+  host.type("abc").key(key::backspace).key(key::backspace).key(key::backspace).type("d").line("");
+  EXPECT_EQ(input_text(machine, "X", true), "d");
+  EXPECT_EQ(row_text(s, 25).substr(78), "Xd") << "row 25 never scrolls";
+  EXPECT_EQ(s.char_at(22, 80), 'M') << "two line ends scrolled the mark up; it was never blanked";
+}
+
+TEST_F(LineInput, BreakMessageOnScreen) {
+  host.type("12").key(key::ctrl_c);
+  EXPECT_THROW(input_single(machine, "MILES RUN ", false), ProgramEnd);
+  EXPECT_EQ(row_text(machine.screen, 1), "MILES RUN ? 12*Break*");
+}
+
 }  // namespace
 }  // namespace sj

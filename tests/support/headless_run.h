@@ -59,10 +59,30 @@ inline std::vector<std::string> rows_of(const std::string& screen) {
   return rows;
 }
 
+// The characters of a text-view row, one UTF-8 string per column.
+inline std::vector<std::string> columns_of(const std::string& row) {
+  std::vector<std::string> cols;
+  for (std::size_t i = 0; i < row.size();) {
+    auto lead = static_cast<unsigned char>(row[i]);
+    std::size_t len = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
+    cols.push_back(row.substr(i, len));
+    i += len;
+  }
+  return cols;
+}
+
 struct Run {
   HeadlessResult result;
   std::vector<std::string> rows;
   const std::string& row(int r) const { return rows.at(static_cast<std::size_t>(r)); }
+  // `length` columns of row `r` from column `column` (1-based), blanks past the row's end.
+  std::string text_at(int r, int column, int length) const {
+    auto cols = columns_of(row(r));
+    std::string out;
+    for (int c = column; c < column + length; ++c)
+      out += static_cast<std::size_t>(c - 1) < cols.size() ? cols[static_cast<std::size_t>(c - 1)] : " ";
+    return out;
+  }
 };
 
 inline Run run_script(const std::string& script, bool mouse = true, bool graphics = true) {

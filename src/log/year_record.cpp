@@ -1,0 +1,117 @@
+#include "log/year_record.h"
+
+#include "platform/errors.h"
+#include "platform/format.h"
+#include "platform/line_input.h"
+#include "platform/numbers.h"
+
+namespace sj {
+
+namespace {
+
+constexpr int cr = 13;
+constexpr int lf = 10;
+constexpr int eof_mark = 26;
+
+void number_field(std::string& out, float value) {
+  out += format_number(static_cast<double>(value));
+  out += ' ';
+}
+
+void skip_blanks(ByteSource& in) {
+  while (in.peek() == ' ') in.advance();
+}
+
+// Blanks are skipped before every field; ending there means the record is cut short.
+void start_field(ByteSource& in) {
+  skip_blanks(in);
+  if (in.peek() == -1) raise_error(err::input_past_end);
+}
+
+void keep(std::string& field, int c) {
+  if (field.size() < max_field_bytes) field += static_cast<char>(c);
+}
+
+// A CR ends the line together with the LF behind it, when there is one.
+void take_line_end(ByteSource& in) {
+  in.advance();
+  if (in.peek() == lf) in.advance();
+}
+
+std::string text_field(ByteSource& in) {
+  start_field(in);
+  std::string field;
+  if (in.peek() == '"') {
+    in.advance();
+    for (int c = in.peek(); c != -1 && c != '"'; c = in.peek()) {
+      keep(field, c);
+      in.advance();
+    }
+    if (in.peek() == '"') in.advance();
+    // What stands between the closing quote and the next separator belongs to no field.
+    for (int c = in.peek(); c != -1 && c != ',' && c != cr; c = in.peek()) in.advance();
+    if (in.peek() == ',') in.advance();
+    else if (in.peek() == cr) take_line_end(in);
+    return field;
+  }
+  std::size_t kept_up_to = 0;  // trailing blanks are dropped
+  for (int c = in.peek(); c != -1 && c != ',' && c != cr; c = in.peek()) {
+    keep(field, c);
+    if (c != ' ') kept_up_to = field.size();
+    in.advance();
+  }
+  field.resize(kept_up_to);
+  if (in.peek() == ',') in.advance();
+  else if (in.peek() == cr) take_line_end(in);
+  return field;
+}
+
+float number_value(ByteSource& in) {
+  start_field(in);
+  std::string text;
+  for (int c = in.peek(); c != -1 && c != ' ' && c != ',' && c != cr; c = in.peek()) {
+    keep(text, c);
+    in.advance();
+  }
+  const float value = to_single(scan_number(text).value);
+  skip_blanks(in);
+  if (in.peek() == ',') in.advance();
+  else if (in.peek() == cr) take_line_end(in);
+  return value;
+}
+
+}  // namespace
+
+int TextSource::peek() {
+  if (pos_ >= bytes_.size()) return -1;
+  const int c = static_cast<unsigned char>(bytes_[pos_]);
+  return c == eof_mark ? -1 : c;
+}
+
+std::string format_record(std::string_view run_type, float month, float day, std::string_view year_text,
+                          float miles, float minutes, float seconds) {
+  std::string out(run_type);
+  out += ',';
+  number_field(out, month);
+  number_field(out, day);
+  out += year_text;
+  number_field(out, miles);
+  number_field(out, minutes);
+  number_field(out, seconds);
+  out += "\r\n";
+  return out;
+}
+
+StoredFields parse_record(ByteSource& in) {
+  StoredFields f;
+  f.run_type = text_field(in);
+  f.month = number_value(in);
+  f.day = number_value(in);
+  f.year = number_value(in);
+  f.miles = number_value(in);
+  f.minutes = number_value(in);
+  f.seconds = number_value(in);
+  return f;
+}
+
+}  // namespace sj

@@ -1,0 +1,49 @@
+// One run as a line of a year file: the exact bytes the writer emits and the rules by which the reader
+// takes a line apart again. Pure: the reader works on any source of bytes.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sj {
+
+// The seven stored fields of a record as read back (the year text is read as a number).
+struct StoredFields {
+  std::string run_type;
+  float month = 0, day = 0, year = 0, miles = 0, minutes = 0, seconds = 0;
+};
+
+// The longest field the reader keeps; the rest of a longer field is read and dropped, so a damaged file
+// cannot make a load hold more than a few bytes per field. Keyboard answers never come near it.
+inline constexpr std::size_t max_field_bytes = 255;
+
+// The bytes of one record: run type, ",", month, day (number fields), the year text as typed, miles,
+// minutes, seconds (number fields), CR LF. A number field is its free-format text and one blank.
+std::string format_record(std::string_view run_type, float month, float day, std::string_view year_text,
+                          float miles, float minutes, float seconds);
+
+// Bytes to read from. peek() is -1 at the end of the file: no byte left, or the end-of-file mark 26.
+class ByteSource {
+public:
+  virtual ~ByteSource() = default;
+  virtual int peek() = 0;
+  virtual void advance() = 0;  // only called when peek() is not -1
+};
+
+// A source over bytes in memory (tests, tools).
+class TextSource : public ByteSource {
+public:
+  explicit TextSource(std::string_view bytes) : bytes_(bytes) {}
+  int peek() override;
+  void advance() override { ++pos_; }
+
+private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+// Reads the next record. A field about to start at the end of the file is error 62; a file that ends
+// inside a field ends that field. A number too large for a single is error 6.
+StoredFields parse_record(ByteSource& in);
+
+}  // namespace sj

@@ -1,0 +1,170 @@
+// The file layer: opening for reading and appending, the end-of-file mark, the system's failures.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
+
+#include "log/temp_dir.h"
+#include "log/year_file.h"
+#include "platform/errors.h"
+
+namespace sj {
+namespace {
+
+using test::TempDir;
+
+int code_of(auto&& f) {
+  try {
+    f();
+  } catch (const ProgramError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+const std::string run_t = "T, 5  12 88 6.2  45  30 \r\n";
+const std::string run_r = "R, 10  4 88 3.1  18  5 \r\n";
+
+void append_race(YearFile& f) { write_record(&f, "R", 10, 4, "88", 3.1f, 18, 5); }
+
+TEST(YearFile, AppendingCreatesAndAdds) {
+  TempDir dir;
+  {
+    auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+    EXPECT_TRUE(dir.exists("88.DAT"));
+    write_record(f.get(), "T", 5, 12, "88", 6.2f, 45, 30);
+    EXPECT_EQ(dir.read("88.DAT"), run_t) << "each record reaches the file as it is written";
+  }
+  auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+  append_race(*f);
+  EXPECT_EQ(dir.read("88.DAT"), run_t + run_r);
+}
+
+TEST(YearFile, AppendingAtTheEndOfFileMark) {
+  const std::string far_back(200, 'x');  // more than 128 bytes before the end
+  const struct {
+    const char* id;
+    std::string before, after;
+  } cases[] = {
+      {"mark-at-end", run_t + "\x1a", run_t + run_r},
+      {"mark-and-junk", run_t + "\x1a" + "junk\r\n", run_t + run_r},
+      {"first-of-two-marks", run_t + "\x1a\x1a", run_t + run_r},
+      {"mark-too-far-back", "\x1a" + far_back, "\x1a" + far_back + run_r},
+      {"no-mark", run_t, run_t + run_r},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("88.DAT", c.before);
+    auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+    EXPECT_EQ(dir.read("88.DAT"), c.before) << c.id << ": opening alone changes nothing";
+    append_race(*f);
+    append_race(*f);
+    EXPECT_EQ(dir.read("88.DAT"), c.after + run_r) << c.id;
+  }
+}
+
+TEST(YearFile, ReadingStopsAtTheMark) {
+  TempDir dir;
+  dir.write("88.DAT", run_t + "\x1a" + run_r);
+  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  ASSERT_FALSE(f->at_end());
+  EXPECT_EQ(f->read_record().seconds, 30);
+  EXPECT_TRUE(f->at_end());
+}
+
+TEST(YearFile, ReadsThroughABuffer) {
+  // Far more records than one buffer holds, and a record across each buffer's end.
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += run_t;
+  dir.write("88.DAT", bytes);
+  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  int n = 0;
+  while (!f->at_end()) {
+    ASSERT_EQ(f->read_record().miles, 6.2f) << "record " << n;
+    ++n;
+  }
+  EXPECT_EQ(n, 20000);
+}
+
+TEST(YearFile, OpenFailures) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("DIR.DAT"));
+  const struct {
+    const char* id;
+    std::string name;
+    bool appending;
+    int code;
+  } cases[] = {
+      {"missing", dir.file("88.DAT"), false, err::file_not_found},
+      {"missing-directory-read", dir.file("nodir/88.DAT"), false, err::path_not_found},
+      {"missing-directory-append", dir.file("nodir/88.DAT"), true, err::path_not_found},
+      {"directory-read", dir.file("DIR.DAT"), false, err::path_file_access},
+      {"directory-append", dir.file("DIR.DAT"), true, err::path_file_access},
+      {"name-too-long", dir.file(std::string(300, '8') + ".DAT"), true, err::bad_file_name},
+      {"nul-in-name", dir.file(std::string("8\0" "8.DAT", 6)), true, err::bad_file_name},
+  };
+  for (const auto& c : cases) {
+    const int code = code_of([&] {
+      if (c.appending) YearFile::open_for_appending(c.name);
+      else YearFile::open_for_reading(c.name);
+    });
+    EXPECT_EQ(code, c.code) << c.id;
+  }
+  EXPECT_FALSE(dir.exists("nodir")) << "nothing is created on the way";
+}
+
+TEST(YearFile, ErrorCodesOfTheSystem) {
+  const struct {
+    int error;
+    int code;
+  } cases[] = {{EACCES, 70}, {EPERM, 70}, {EROFS, 70}, {EISDIR, 75}, {ENOSPC, 61}, {EIO, 57},
+               {ENAMETOOLONG, 64}, {EMFILE, 67}, {ENFILE, 67}, {ENOTDIR, 76}};
+  for (const auto& c : cases) EXPECT_EQ(file_error_code(c.error, "88.DAT"), c.code) << c.error;
+  EXPECT_EQ(file_error_code(ENOENT, "88.DAT"), 53);
+  EXPECT_EQ(file_error_code(ENOENT, "/no/such/dir/88.DAT"), 76);
+}
+
+TEST(YearFile, FailedWriteLeavesTheFileAsItWas) {
+  const struct {
+    const char* id;
+    int error;
+    int code;
+  } cases[] = {{"disk-full", ENOSPC, err::disk_full}, {"device", EIO, err::device_io}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("88.DAT", run_t + "\x1a");
+    // The device takes the first bytes of the record, then fails.
+    int calls = 0;
+    const int error = c.error;
+    auto f = YearFile::open_for_appending(dir.file("88.DAT"), [&calls, error](int fd, const void* data,
+                                                                              std::size_t size) -> ssize_t {
+      if (calls++ == 0) return ::write(fd, data, size < 5 ? size : 5);
+      errno = error;
+      return -1;
+    });
+    EXPECT_EQ(code_of([&] { append_race(*f); }), c.code) << c.id;
+    EXPECT_EQ(dir.read("88.DAT"), run_t) << c.id << ": no half record stays behind";
+  }
+}
+
+TEST(YearFile, DeviceThatIsFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  std::filesystem::create_symlink("/dev/full", dir.file("88.DAT"));
+  auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+  EXPECT_EQ(code_of([&] { append_race(*f); }), err::disk_full);
+}
+
+TEST(YearFile, WritingWithoutAnOpenFile) {
+  EXPECT_EQ(code_of([] { write_record(nullptr, "T", 1, 1, "88", 1, 1, 1); }), err::bad_file_number);
+  TempDir dir;
+  dir.write("88.DAT", "");
+  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  EXPECT_EQ(code_of([&] { append_race(*f); }), err::bad_file_number);
+  EXPECT_EQ(dir.read("88.DAT"), "");
+}
+
+}  // namespace
+}  // namespace sj
