@@ -11,11 +11,21 @@ void MouseQueue::add(const MouseState& state) {
   states_.push_back(state);
 }
 
-std::optional<MouseState> MouseQueue::take(bool status_read) {
-  if (states_.empty()) return std::nullopt;
-  MouseState s = status_read ? states_.front() : states_.back();
-  if (status_read) states_.pop_front();
-  else states_.clear();
+std::optional<MouseState> MouseQueue::take(MouseReader reader) {
+  if (states_.empty()) {
+    key_reads_ = 0;
+    return std::nullopt;
+  }
+  if (reader == MouseReader::status) {
+    key_reads_ = 0;
+    MouseState s = states_.front();
+    states_.pop_front();
+    return s;
+  }
+  if (reader == MouseReader::key && ++key_reads_ < key_reads_before_collapse) return std::nullopt;
+  key_reads_ = 0;
+  MouseState s = states_.back();
+  states_.clear();
   return s;
 }
 

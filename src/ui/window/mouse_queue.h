@@ -14,19 +14,29 @@ struct MouseState {
   bool operator==(const MouseState&) const = default;
 };
 
+// What the program reads after a poll.
+enum class MouseReader {
+  status,   // a mouse status read follows at once
+  key,      // a key read; the screen may read the mouse next
+  nothing,  // the line editor, or no driver: the mouse is never read one state at a time
+};
+
 class MouseQueue {
 public:
   void add(const MouseState& state);
-  // The state to hand to the driver at a poll. `status_read` says that a status read follows at once:
-  // then the oldest waiting state, one per read. Otherwise (the line editor, no driver) nothing can
-  // see the states one by one, so they collapse into the newest.
-  std::optional<MouseState> take(bool status_read);
+  // The state to hand to the driver at a poll, if any. Before a status read: the oldest waiting
+  // state, one per read. Where no status read comes (the line editor, no driver, or a screen that has
+  // read only keys for a few polls) the states collapse into the newest, so an old press is not
+  // taken for a new one.
+  std::optional<MouseState> take(MouseReader reader);
   bool empty() const { return states_.empty(); }
   std::size_t size() const { return states_.size(); }
 
 private:
   static constexpr std::size_t limit = 64;  // a program that never reads the mouse keeps no long list
+  static constexpr int key_reads_before_collapse = 4;  // the menu reads a key and the mouse in turn
   std::deque<MouseState> states_;
+  int key_reads_ = 0;  // key reads in a row while states wait
 };
 
 }  // namespace sj::window

@@ -119,13 +119,14 @@ void WindowFrontEnd::close() {
 }
 
 void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
-  // A status read sees the waiting states one by one; the line editor never reads the mouse, and
-  // without a driver nothing does, so there the newest state stands for them all.
-  const bool status_read = kind == PollKind::mouse && machine.mouse.installed();
+  const window::MouseReader reader = !machine.mouse.installed() || kind == PollKind::line_editor
+                                         ? window::MouseReader::nothing
+                                     : kind == PollKind::mouse ? window::MouseReader::status
+                                                               : window::MouseReader::key;
   bool handed_over = false;
   auto hand_over_mouse = [&] {
     if (handed_over) return;
-    std::optional<window::MouseState> state = mouse_queue_.take(status_read);
+    std::optional<window::MouseState> state = mouse_queue_.take(reader);
     if (state) machine.mouse.feed(state->x, state->y, state->buttons);
     handed_over = state.has_value();
   };
