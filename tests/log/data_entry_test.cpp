@@ -171,5 +171,13 @@ TEST(DataEntry, FileThatCannotBeCreated) {
   EXPECT_FALSE(std::filesystem::exists("nodir"));
 }
 
+TEST(DataEntry, NewYearAddedThenLoadedInTheNextRun) {
+  TempDir dir;
+  const auto first = run_script(to_year_88 + run_keys + "key c\nkey r\nkey e\n", false);
+  EXPECT_EQ(first.result.status, 0);
+  const auto second = run_script("key x\nkey y\nline 88\n", false);
+  EXPECT_NE(second.row(8).find("Ready to access data from 1988.DAT"), std::string::npos) << second.row(8);
+}
+
 }  // namespace
 }  // namespace sj

@@ -1,6 +1,8 @@
 // The file layer: opening for reading and appending, the end-of-file mark, the system's failures.
 #include <gtest/gtest.h>
 
+#include "support/error_code.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
@@ -14,14 +16,7 @@ namespace {
 
 using test::TempDir;
 
-int code_of(auto&& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using test::code_of;
 
 const std::string run_t = "T, 5  12 88 6.2  45  30 \r\n";
 const std::string run_r = "R, 10  4 88 3.1  18  5 \r\n";

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +58,14 @@ test::Run run_script_unprivileged(const std::string& script) {
   return run;
 }
 
+// " 123456 Bytes free": the free-format number of bytes, then the words.
+bool is_free_space_line(const std::string& row) {
+  const std::string words = " Bytes free";
+  if (row.size() <= words.size() + 1 || row[0] != ' ' || !row.ends_with(words)) return false;
+  const std::string digits = row.substr(1, row.size() - words.size() - 1);
+  return digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
 TEST(YearScreens, LoadedYearShowsInTheMenu) {
   TempDir dir;
   dir.write("89.DAT", run_89);
@@ -80,7 +87,7 @@ TEST(YearScreens, MissingFileListsTheYearFiles) {
   EXPECT_EQ(run.row(4), std::filesystem::current_path().string());
   EXPECT_EQ(run.row(5), "1       .DAT      12345678.DAT      1988    .DAT      89      .DAT");
   EXPECT_EQ(run.row(6), "90      .dat") << "a directory is no year file";
-  EXPECT_TRUE(std::regex_match(run.row(7), std::regex(" [0-9]+ Bytes free"))) << run.row(7);
+  EXPECT_TRUE(is_free_space_line(run.row(7))) << run.row(7);
   EXPECT_EQ(run.row(8), "");
   EXPECT_EQ(run.row(9), "ENTER PREFIX (YR) OF FILE DESIRED");
 }
