@@ -99,6 +99,17 @@ public:
     }
     return false;
   }
+  // Waits until the shell has printed a failure status ("status=" and a number other than 0).
+  bool wait_for_status() {
+    for (int i = 0; i < 200; ++i) {
+      for (const auto& row : screen()) {
+        auto at = row.find("status=");
+        if (at != std::string::npos && at + 7 < row.size() && row[at + 7] >= '1' && row[at + 7] <= '9') return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
   std::string row_with(const std::string& text, bool attributes = false) {
     for (const auto& row : screen(attributes))
       if (row.find(text) != std::string::npos) return row;
@@ -186,9 +197,16 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
   ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
   t.keys("x");
   ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_flag}'"), "0\n") << "no cursor in the menu";
   t.keys("Y");
   ASSERT_TRUE(t.wait_for("ENTER THE LAST TWO DIGITS"));
-  t.keys("8 C-c");
+  t.keys("8");
+  ASSERT_TRUE(t.wait_for("ACCESSED 8"));
+  std::string row = t.row_with("ACCESSED 8");
+  std::string at = std::to_string(column_of(row, "ACCESSED 8") + 10) + "\n";
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_flag}'"), "1\n") << "the cursor shows while a line is typed";
+  EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_x}'"), at) << "right after the typed 8";
+  t.keys("C-c");
   ASSERT_TRUE(t.wait_for("status=130"));
   EXPECT_NE(t.row_with("*Break*"), "") << "the break message stays readable";
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before"));
@@ -197,7 +215,7 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
 struct SignalCase {
   const char* id;
   const char* signal;
-  const char* status;  // as the shell reports it
+  const char* status;  // as the shell reports it; empty: any failure status (a sanitizer may report a crash)
 };
 
 class TerminalSignals : public ::testing::TestWithParam<SignalCase> {};
@@ -215,7 +233,11 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
   std::string pid = t.program_pid();
   ASSERT_FALSE(pid.empty());
   run(std::string("kill -") + c.signal + " " + pid);
-  ASSERT_TRUE(t.wait_for(std::string("status=") + c.status)) << c.id;
+  if (*c.status) {
+    ASSERT_TRUE(t.wait_for(std::string("status=") + c.status)) << c.id;
+  } else {
+    ASSERT_TRUE(t.wait_for_status()) << c.id;
+  }
   EXPECT_EQ(t.row_with("STRIDEJOURNAL Version"), "") << c.id << ": the normal screen is back";
   EXPECT_EQ(read_file(t.dir() / "after"), read_file(t.dir() / "before")) << c.id << ": stty -g differs";
   std::string modes = run(t.tmux() + " display -p -t t '#{cursor_flag}#{alternate_on}#{mouse_any_flag}'");
@@ -224,7 +246,7 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignals,
                          ::testing::Values(SignalCase{"term", "TERM", "143"}, SignalCase{"hangup", "HUP", "129"},
-                                           SignalCase{"segv", "SEGV", "139"}, SignalCase{"abort", "ABRT", "134"}),
+                                           SignalCase{"segv", "SEGV", ""}, SignalCase{"abort", "ABRT", "134"}),
                          [](const auto& info) { return std::string(info.param.id); });
 
 // The screen's rows as the pane shows them: the 80 columns after the offset, trailing blanks removed.
@@ -290,7 +312,8 @@ TEST(TerminalInTmux, SmallTerminalGetsAMessageAndWaitsForTheResize) {
   NEED_TMUX();
   Tmux t(60, 20);
   t.shell(program + "; echo status=$?");
-  ASSERT_TRUE(t.wait_for("needs a terminal of at least 80 x 25"));
+  ASSERT_TRUE(t.wait_for("needs at least 80 x 25"));
+  EXPECT_NE(t.row_with("This terminal is 60 x 20."), "");
   t.resize(100, 30);
   EXPECT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE")) << "the title screen once there is room";
 }

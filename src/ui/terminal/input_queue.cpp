@@ -5,7 +5,7 @@ namespace sj::term {
 namespace {
 // A pointer state not taken by a status read within this many polls is taken as seen: the program is
 // in a wait that reads only keys, and the keys behind it must not wait for ever.
-constexpr long unseen_limit = 200;
+constexpr long unseen_limit = 20;
 }  // namespace
 
 void InputQueue::push_key(std::string key_text) {

@@ -31,10 +31,12 @@ constexpr int query_wait_ms = 300;
 // A Ctrl-C left unread this long while the program reads only the mouse ends the run (see poll).
 constexpr auto mouse_only_break = std::chrono::seconds(1);
 
-constexpr const char* small_message =
-    "STRIDEJOURNAL needs a terminal of at least 80 x 25.\r\n"
-    "Please make this one larger; the program waits.\r\n"
-    "(Ctrl-C leaves.)\r\n";
+std::string small_message(const term::TtySize& size) {
+  return "STRIDEJOURNAL needs at least 80 x 25.\r\n"
+         "This terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".\r\n"
+         "Please enlarge it: the program waits.\r\n"
+         "Ctrl-C leaves.\r\n";
+}
 
 class TerminalFrontEnd : public FrontEnd {
 public:
@@ -145,7 +147,7 @@ void TerminalFrontEnd::layout() {
   too_small_ = size_.rows < Screen::text_rows || size_.columns < Screen::text_cols;
   std::string out = "\x1b[0m\x1b[2J\x1b[H";
   if (too_small_) {
-    out += small_message;
+    out += small_message(size_);
     out += "\x1b[?25l";
     tty_.write_all(out);
     painter_.forget();
