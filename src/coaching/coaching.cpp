@@ -1,3 +1,146 @@
-// Placeholder: being written.
+// Coaching advice: the latest race time, whether it was a 5 km or a 10 km race, then three weekly
+// workouts with their paces in a framed screen of three columns.
 #include "coaching/coaching.h"
-namespace sj { void coaching_advice(Program&) {} }
+
+#include <string>
+
+#include "coaching/pace_table.h"
+#include "platform/format.h"
+#include "platform/line_input.h"
+#include "platform/mouse.h"
+#include "shell/shell.h"
+
+namespace sj {
+namespace {
+
+constexpr int upper_bar_y = 112;  // the pixel row of text row 15
+constexpr int lower_bar_y = 120;  // text row 16; also where the pointer's screen halves meet
+
+void xor_bar(Program& p, int y) { p.screen.put_image(60, y, p.bar_image); }
+
+// True for a 5 km time, false for a 10 km one.
+bool choose_distance(Program& p) {
+  Screen& screen = p.screen;
+  screen.clear_screen();
+  screen.locate(15, 20);
+  screen.print_text("IF TIME IS FOR A 5K,            TYPE `A'", PrintEnd::newline);
+  screen.locate(16, 20);
+  screen.print_text("IF TIME IS FOR A 10K,           TYPE `B'", PrintEnd::newline);
+  if (p.has_mouse()) {
+    p.bar_y = upper_bar_y;
+    p.bar_drawn_y = upper_bar_y;
+    xor_bar(p, p.bar_y);
+  }
+  for (;;) {
+    const std::string key = p.read_key();
+    if (p.has_mouse()) {
+      p.mouse.mouse_fn = 3;
+      mouse_call(p.machine, p.mouse);
+      p.bar_y = p.mouse.mouse_y < lower_bar_y ? upper_bar_y : lower_bar_y;
+      if (p.bar_y != p.bar_drawn_y) {
+        xor_bar(p, p.bar_drawn_y);
+        xor_bar(p, p.bar_y);
+      }
+    }
+    // Without a mouse the button cell holds -1, so only the keys choose.
+    const bool clicked = p.mouse.mouse_buttons == 1;
+    if (key == "A" || key == "a" || (p.bar_y == upper_bar_y && clicked)) return true;
+    if (key == "B" || key == "b" || (p.bar_y == lower_bar_y && clicked)) return false;
+    if (!key.empty()) {
+      screen.locate(14, 1);
+      screen.print_text("           SELECT A OR B", PrintEnd::newline);
+    }
+    p.bar_drawn_y = p.bar_y;
+  }
+}
+
+void put_char(Screen& screen, int code, PrintEnd end) { screen.print_text(one_char_text(code), end); }
+
+// A frame column from row 3 to row 22, each cell reached with the column alone.
+void frame_column(Screen& screen, int column, int code) {
+  screen.locate(3, column);
+  for (int row = 3; row <= 22; ++row) {
+    screen.locate_column(column);
+    put_char(screen, code, PrintEnd::newline);
+  }
+}
+
+void draw_frame(Screen& screen) {
+  screen.locate(2, 1);
+  put_char(screen, 201, PrintEnd::stay);
+  for (int column = 2; column <= 78; ++column) put_char(screen, 205, PrintEnd::stay);
+  put_char(screen, 187, PrintEnd::newline);
+  for (int row = 3; row <= 22; ++row) put_char(screen, 186, PrintEnd::newline);
+  put_char(screen, 200, PrintEnd::stay);
+  frame_column(screen, 79, 186);
+  frame_column(screen, 27, 179);
+  frame_column(screen, 53, 179);
+  screen.locate(23, 2);
+  for (int column = 2; column <= 78; ++column) put_char(screen, 205, PrintEnd::stay);
+  put_char(screen, 188, PrintEnd::newline);
+}
+
+void text_at(Screen& screen, int row, int column, const char* text) {
+  screen.locate(row, column);
+  screen.print_text(text, PrintEnd::newline);
+}
+
+// «minutes : seconds» with print_number's blanks, then the closing text.
+void time_at(Screen& screen, int row, int column, int minutes, int seconds, const char* after) {
+  screen.locate(row, column);
+  print_number(screen, minutes, PrintEnd::stay);
+  screen.print_text(":", PrintEnd::stay);
+  print_number(screen, seconds, PrintEnd::stay);
+  screen.print_text(after, PrintEnd::newline);
+}
+
+void advice_screen(Screen& screen, const PaceRow& r, const Splits& s) {
+  screen.clear_screen();
+  draw_frame(screen);
+  text_at(screen, 4, 5, "3-4 TIMES PER WEEK");
+  text_at(screen, 4, 33, "1 TIME PER WEEK");
+  text_at(screen, 4, 59, "1 TIME PER WEEK");
+  text_at(screen, 7, 3, "Run three miles or more");
+  text_at(screen, 8, 3, "at a pace no slower than");
+  time_at(screen, 9, 5, r.easy_minutes, r.easy_seconds, " per mile");
+  text_at(screen, 10, 5, "but not as fast as");
+  time_at(screen, 11, 5, r.even_minutes, r.even_seconds, "per mile.");
+  text_at(screen, 7, 32, "Run 3 to 5 miles");
+  text_at(screen, 8, 31, "at an even pace of");
+  time_at(screen, 9, 31, r.even_minutes, r.even_seconds, " per mile");
+  text_at(screen, 7, 56, "Run 3 to 6, 880 yard");
+  text_at(screen, 8, 57, "(1/2 mi.) intervals");
+  text_at(screen, 9, 65, "or");
+  text_at(screen, 10, 56, "run 8 to 12, 440 yard");
+  text_at(screen, 11, 57, "(1/4 mi.) intervals");
+  text_at(screen, 12, 60, "at a pace of");
+  time_at(screen, 13, 57, r.interval_minutes, r.interval_seconds, " per mile");
+  text_at(screen, 14, 58, "and jog or walk");
+  text_at(screen, 15, 55, "to recover your breath");
+  text_at(screen, 16, 57, "between intervals.");
+  text_at(screen, 18, 55, "(Run the 880's in:");
+  time_at(screen, 19, 67, s.split_880.minutes, s.split_880.seconds, ")");
+  text_at(screen, 20, 55, "(Run the 440's in:");
+  time_at(screen, 21, 67, s.split_440.minutes, s.split_440.seconds, ")");
+}
+
+}  // namespace
+
+void coaching_advice(Program& p) {
+  p.location_code = 4230;
+  Screen& screen = p.screen;
+  screen.clear_screen();
+  screen.locate(8, 1);
+  const std::int16_t typed = input_integer(
+      p.machine, "ENTER YOUR LATEST 5K OR 10K TIME IN MINUTES (CAN INCLUDE DECIMALS) ", true);
+  const bool five_k = choose_distance(p);
+  const PaceRow& row = find_pace_row(ten_k_time(typed, five_k));
+
+  p.location_code = 4561;
+  advice_screen(screen, row, interval_splits(row));
+  screen.locate(25, 50);
+  screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
+  wait_key_or_click(p);
+}
+
+}  // namespace sj

@@ -78,4 +78,11 @@ void load_year(Program& p) {
   if (runs_left_out) tell_runs_left_out(p);
 }
 
+void load_year_if_none(Program& p) {
+  if (p.next_slot != 0) return;
+  const std::int16_t area = p.location_code;
+  load_year(p);
+  p.location_code = area;
+}
+
 }  // namespace sj

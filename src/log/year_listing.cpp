@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
@@ -26,6 +27,13 @@ bool is_year_file_name(const std::string& name, std::string& base, std::string& 
   if (upper != "DAT") return false;
   // Names the short form cannot show (blanks, control bytes, bytes outside ASCII) are left out.
   return std::all_of(base.begin(), base.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+// A directory whose name looks like a year file is no year file.
+bool is_directory(const dirent& d) {
+  if (d.d_type != DT_UNKNOWN) return d.d_type == DT_DIR;
+  struct stat st {};
+  return ::stat(d.d_name, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string entry_text(const std::string& base, const std::string& ext) {
@@ -52,7 +60,8 @@ void list_year_files(Program& p) {
   std::vector<std::string> entries;
   while (const dirent* d = ::readdir(dir)) {
     std::string base, ext;
-    if (is_year_file_name(d->d_name, base, ext)) entries.push_back(entry_text(base, ext));
+    if (!is_year_file_name(d->d_name, base, ext) || is_directory(*d)) continue;
+    entries.push_back(entry_text(base, ext));
   }
   ::closedir(dir);
   if (entries.empty()) raise_error(err::file_not_found);

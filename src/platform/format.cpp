@@ -130,7 +130,7 @@ struct Field {
 };
 
 struct Template {
-  std::vector<std::string> literals;  // literals[k] stands before fields[k]; one more at the end
+  std::vector<std::string_view> literals;  // literals[k] stands before fields[k]; one more at the end
   std::vector<Field> fields;
 };
 
@@ -138,11 +138,12 @@ constexpr int max_numeric_field = 24;
 
 Template parse_template(std::string_view t) {
   Template out;
-  std::string literal;
+  std::size_t literal_start = 0;  // every character between two fields is literal
   std::size_t i = 0;
   while (i < t.size()) {
     const char c = t[i];
     if (c == '#') {
+      const std::size_t field_start = i;
       Field f;
       while (i < t.size() && t[i] == '#') ++f.integer_places, ++i;
       if (i < t.size() && t[i] == '.') {
@@ -152,8 +153,8 @@ Template parse_template(std::string_view t) {
       }
       if (f.integer_places + (f.point ? 1 : 0) + f.decimals > max_numeric_field)
         raise_error(err::illegal_function_call);
-      out.literals.push_back(std::move(literal));
-      literal.clear();
+      out.literals.push_back(t.substr(literal_start, field_start - literal_start));
+      literal_start = i;
       out.fields.push_back(f);
       continue;
     }
@@ -164,17 +165,16 @@ Template parse_template(std::string_view t) {
         Field f;
         f.numeric = false;
         f.width = static_cast<int>(j - i) + 1;
-        out.literals.push_back(std::move(literal));
-        literal.clear();
-        out.fields.push_back(f);
+        out.literals.push_back(t.substr(literal_start, i - literal_start));
         i = j + 1;
+        literal_start = i;
+        out.fields.push_back(f);
         continue;
       }
     }
-    literal += c;
     ++i;
   }
-  out.literals.push_back(std::move(literal));
+  out.literals.push_back(t.substr(literal_start));
   if (out.fields.empty()) raise_error(err::illegal_function_call);
   return out;
 }

@@ -1,6 +1,94 @@
-// Placeholder: being written.
+// The screen as a one-bit picture, and the picture written as PNG (through libpng) or binary PBM.
 #include "platform/image.h"
+
+#include <png.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/font.h"
+
 namespace sj {
-std::vector<std::uint8_t> screen_bits(const Screen& s) { return s.bitmap(); }
-bool write_screen_image(const Screen&, const std::string&, std::string* e) { if (e) *e = "not yet"; return false; }
+namespace {
+
+bool ends_with(const std::string& s, const char* tail) {
+  std::size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  return true;
+}
+
+// Kept free of objects with destructors, since libpng leaves through longjmp on its errors.
+bool write_png(std::FILE* file, const std::uint8_t* bits) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  // One bit grey: 1 is white, the foreground.
+  png_set_IHDR(png, info, Screen::width, Screen::height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < Screen::height; ++y)
+    png_write_row(png, const_cast<png_bytep>(bits + y * Screen::row_bytes));
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// PBM's 1 is black, so the bits go in inverted to keep the picture white on black.
+bool write_pbm(std::FILE* file, const std::vector<std::uint8_t>& bits) {
+  if (std::fprintf(file, "P4\n%d %d\n", Screen::width, Screen::height) < 0) return false;
+  std::vector<std::uint8_t> inverted(bits.size());
+  for (std::size_t i = 0; i < bits.size(); ++i) inverted[i] = static_cast<std::uint8_t>(~bits[i]);
+  return std::fwrite(inverted.data(), 1, inverted.size(), file) == inverted.size();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> screen_bits(const Screen& screen) {
+  if (screen.mode() == 2) return screen.bitmap();
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(Screen::row_bytes * Screen::height), 0);
+  for (int r = 1; r <= Screen::text_rows; ++r)
+    for (int c = 1; c <= Screen::text_cols; ++c) {
+      const Glyph& g = glyph(screen.char_at(r, c));
+      for (int i = 0; i < 8; ++i)
+        bits[static_cast<std::size_t>((8 * (r - 1) + i) * Screen::row_bytes + c - 1)] = g[static_cast<std::size_t>(i)];
+    }
+  return bits;
+}
+
+bool write_screen_image(const Screen& screen, const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error != nullptr) *error = why;
+    return false;
+  };
+  bool png = ends_with(path, ".png");
+  if (!png && !ends_with(path, ".pbm")) return fail(path + ": the image name must end in .png or .pbm");
+
+  std::vector<std::uint8_t> bits = screen_bits(screen);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return fail(path + ": " + std::strerror(errno));
+  errno = 0;
+  bool written = png ? write_png(file, bits.data()) : write_pbm(file, bits);
+  bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
+  int saved_errno = errno;
+  bool closed = std::fclose(file) == 0;
+  if (!written || !flushed || !closed)
+    return fail(path + ": the image could not be written" +
+                (saved_errno != 0 ? std::string(": ") + std::strerror(saved_errno) : std::string()));
+  return true;
+}
+
 }  // namespace sj

@@ -53,8 +53,12 @@ std::optional<std::string> from_name(std::string_view name) {
 std::string name_of(std::string_view key_text) {
   for (const auto& [n, k] : named())
     if (k && *k == key_text) return std::string(n);
-  for (int f = 1; f <= 12; ++f)
-    if (function_key(f) == key_text) return "f" + std::to_string(f);
+  for (int f = 1; f <= 12; ++f) {
+    if (function_key(f) != key_text) continue;
+    std::string name = "f";
+    name += std::to_string(f);
+    return name;
+  }
   if (key_text.size() == 1) return std::string(key_text);
   return {};
 }

@@ -81,10 +81,7 @@ void select_month(Program& p) {
   // The selection runs inside the calling report's area; load_year and the picker have areas of their own.
   const std::int16_t area = p.location_code;
   for (;;) {
-    if (p.next_slot == 0) {
-      load_year(p);
-      p.location_code = area;
-    }
+    load_year_if_none(p);
     p.screen.clear_screen();
     if (p.has_mouse()) {
       month_picker(p);

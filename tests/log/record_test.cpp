@@ -1,6 +1,8 @@
 // The record layout: the bytes written, the reading rules, and records that read back as written.
 #include <gtest/gtest.h>
 
+#include "support/error_code.h"
+
 #include <string>
 
 #include "log/year_record.h"
@@ -9,14 +11,7 @@
 namespace sj {
 namespace {
 
-int code_of(auto&& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using test::code_of;
 
 struct Written {
   const char* id;

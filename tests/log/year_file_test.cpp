@@ -1,27 +1,22 @@
 // The file layer: opening for reading and appending, the end-of-file mark, the system's failures.
 #include <gtest/gtest.h>
 
+#include "support/error_code.h"
+
 #include <cerrno>
 #include <filesystem>
 #include <unistd.h>
 
-#include "log/temp_dir.h"
 #include "log/year_file.h"
 #include "platform/errors.h"
+#include "support/headless_run.h"
 
 namespace sj {
 namespace {
 
 using test::TempDir;
 
-int code_of(auto&& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using test::code_of;
 
 const std::string run_t = "T, 5  12 88 6.2  45  30 \r\n";
 const std::string run_r = "R, 10  4 88 3.1  18  5 \r\n";
@@ -31,12 +26,12 @@ void append_race(YearFile& f) { write_record(&f, "R", 10, 4, "88", 3.1f, 18, 5);
 TEST(YearFile, AppendingCreatesAndAdds) {
   TempDir dir;
   {
-    auto f = YearFile::open_for_appending(dir.file("88.DAT"));
-    EXPECT_TRUE(dir.exists("88.DAT"));
+    auto f = YearFile::open_for_appending("88.DAT");
+    EXPECT_TRUE(std::filesystem::exists("88.DAT"));
     write_record(f.get(), "T", 5, 12, "88", 6.2f, 45, 30);
     EXPECT_EQ(dir.read("88.DAT"), run_t) << "each record reaches the file as it is written";
   }
-  auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+  auto f = YearFile::open_for_appending("88.DAT");
   append_race(*f);
   EXPECT_EQ(dir.read("88.DAT"), run_t + run_r);
 }
@@ -56,7 +51,7 @@ TEST(YearFile, AppendingAtTheEndOfFileMark) {
   for (const auto& c : cases) {
     TempDir dir;
     dir.write("88.DAT", c.before);
-    auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+    auto f = YearFile::open_for_appending("88.DAT");
     EXPECT_EQ(dir.read("88.DAT"), c.before) << c.id << ": opening alone changes nothing";
     append_race(*f);
     append_race(*f);
@@ -67,7 +62,7 @@ TEST(YearFile, AppendingAtTheEndOfFileMark) {
 TEST(YearFile, ReadingStopsAtTheMark) {
   TempDir dir;
   dir.write("88.DAT", run_t + "\x1a" + run_r);
-  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  auto f = YearFile::open_for_reading("88.DAT");
   ASSERT_FALSE(f->at_end());
   EXPECT_EQ(f->read_record().seconds, 30);
   EXPECT_TRUE(f->at_end());
@@ -79,7 +74,7 @@ TEST(YearFile, ReadsThroughABuffer) {
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += run_t;
   dir.write("88.DAT", bytes);
-  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  auto f = YearFile::open_for_reading("88.DAT");
   int n = 0;
   while (!f->at_end()) {
     ASSERT_EQ(f->read_record().miles, 6.2f) << "record " << n;
@@ -90,20 +85,20 @@ TEST(YearFile, ReadsThroughABuffer) {
 
 TEST(YearFile, OpenFailures) {
   TempDir dir;
-  std::filesystem::create_directory(dir.file("DIR.DAT"));
+  std::filesystem::create_directory("DIR.DAT");
   const struct {
     const char* id;
     std::string name;
     bool appending;
     int code;
   } cases[] = {
-      {"missing", dir.file("88.DAT"), false, err::file_not_found},
-      {"missing-directory-read", dir.file("nodir/88.DAT"), false, err::path_not_found},
-      {"missing-directory-append", dir.file("nodir/88.DAT"), true, err::path_not_found},
-      {"directory-read", dir.file("DIR.DAT"), false, err::path_file_access},
-      {"directory-append", dir.file("DIR.DAT"), true, err::path_file_access},
-      {"name-too-long", dir.file(std::string(300, '8') + ".DAT"), true, err::bad_file_name},
-      {"nul-in-name", dir.file(std::string("8\0" "8.DAT", 6)), true, err::bad_file_name},
+      {"missing", "88.DAT", false, err::file_not_found},
+      {"missing-directory-read", "nodir/88.DAT", false, err::path_not_found},
+      {"missing-directory-append", "nodir/88.DAT", true, err::path_not_found},
+      {"directory-read", "DIR.DAT", false, err::path_file_access},
+      {"directory-append", "DIR.DAT", true, err::path_file_access},
+      {"name-too-long", std::string(300, '8') + ".DAT", true, err::bad_file_name},
+      {"nul-in-name", std::string("8\0" "8.DAT", 6), true, err::bad_file_name},
   };
   for (const auto& c : cases) {
     const int code = code_of([&] {
@@ -112,7 +107,7 @@ TEST(YearFile, OpenFailures) {
     });
     EXPECT_EQ(code, c.code) << c.id;
   }
-  EXPECT_FALSE(dir.exists("nodir")) << "nothing is created on the way";
+  EXPECT_FALSE(std::filesystem::exists("nodir")) << "nothing is created on the way";
 }
 
 TEST(YearFile, ErrorCodesOfTheSystem) {
@@ -138,7 +133,7 @@ TEST(YearFile, FailedWriteLeavesTheFileAsItWas) {
     // The device takes the first bytes of the record, then fails.
     int calls = 0;
     const int error = c.error;
-    auto f = YearFile::open_for_appending(dir.file("88.DAT"), [&calls, error](int fd, const void* data,
+    auto f = YearFile::open_for_appending("88.DAT", [&calls, error](int fd, const void* data,
                                                                               std::size_t size) -> ssize_t {
       if (calls++ == 0) return ::write(fd, data, size < 5 ? size : 5);
       errno = error;
@@ -152,8 +147,8 @@ TEST(YearFile, FailedWriteLeavesTheFileAsItWas) {
 TEST(YearFile, DeviceThatIsFull) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   TempDir dir;
-  std::filesystem::create_symlink("/dev/full", dir.file("88.DAT"));
-  auto f = YearFile::open_for_appending(dir.file("88.DAT"));
+  std::filesystem::create_symlink("/dev/full", "88.DAT");
+  auto f = YearFile::open_for_appending("88.DAT");
   EXPECT_EQ(code_of([&] { append_race(*f); }), err::disk_full);
 }
 
@@ -161,7 +156,7 @@ TEST(YearFile, WritingWithoutAnOpenFile) {
   EXPECT_EQ(code_of([] { write_record(nullptr, "T", 1, 1, "88", 1, 1, 1); }), err::bad_file_number);
   TempDir dir;
   dir.write("88.DAT", "");
-  auto f = YearFile::open_for_reading(dir.file("88.DAT"));
+  auto f = YearFile::open_for_reading("88.DAT");
   EXPECT_EQ(code_of([&] { append_race(*f); }), err::bad_file_number);
   EXPECT_EQ(dir.read("88.DAT"), "");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/error_code.h"
+
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -13,10 +15,7 @@ TEST(Numbers, RoundHalfEven) {
     EXPECT_EQ(round_half_even(c.in), c.out) << c.in;
 }
 
-int code_of(auto&& f) {
-  try { f(); } catch (const ProgramError& e) { return e.code(); }
-  return 0;
-}
+using test::code_of;
 
 TEST(Numbers, Int16StoreAndOverflow) {
   EXPECT_EQ(to_int16(32767.4), 32767);

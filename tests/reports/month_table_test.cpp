@@ -48,26 +48,10 @@ struct TableRig {
       ADD_FAILURE() << "the table did not wait for a key";
     } catch (const ProgramEnd&) {
     }
-    std::string all = screen_text(machine.screen);
-    rows.assign(1, "");
-    for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
-      rows.push_back(all.substr(start, end - start));
+    rows = test::rows_of(screen_text(machine.screen));
   }
   // `n` cells from `column` of `row`, counting UTF-8 characters, blanks past the end of the row.
-  std::string cells(int row, int column, int n) const {
-    std::vector<std::string> chars;
-    const std::string& s = rows.at(static_cast<std::size_t>(row));
-    for (std::size_t i = 0; i < s.size();) {
-      std::size_t len = 1;
-      while (i + len < s.size() && (static_cast<unsigned char>(s[i + len]) & 0xC0) == 0x80) ++len;
-      chars.push_back(s.substr(i, len));
-      i += len;
-    }
-    std::string out;
-    for (int c = column; c < column + n; ++c)
-      out += c - 1 < static_cast<int>(chars.size()) ? chars[static_cast<std::size_t>(c - 1)] : " ";
-    return out;
-  }
+  std::string cells(int row, int column, int n) const { return test::text_at(rows, row, column, n); }
 };
 
 const std::string heading = " DATE       MILES    E.T.   MIN/MILE ";

@@ -46,7 +46,12 @@ TEST(Menu, TitleLineItemsAndFrame) {
     auto r = run_script("key x\n", mouse);
     EXPECT_EQ(r.text_at(8, 23, 25), "STRIDEJOURNAL Version 3.3") << "mouse " << mouse;
     EXPECT_EQ(r.text_at(8, 48, 25), std::string(25, ' '));
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.text_at(11 + i, 13, 54), menu_rows[i]) << "row " << 11 + i;
+    for (int i = 0; i < 8; ++i) {
+      // With a mouse the bar starts on the first item: its blanks are inverted to full cells, shown as █.
+      std::string want;
+      for (char c : std::string(menu_rows[i])) want += (mouse && i == 0 && c == ' ') ? std::string("\u2588") : std::string(1, c);
+      EXPECT_EQ(r.text_at(11 + i, 13, 54), want) << "row " << 11 + i;
+    }
     // The frame's sides cross the rows at x 40 and 580: columns 6 and 73.
     EXPECT_NE(r.text_at(11, 6, 1), " ");
     EXPECT_NE(r.text_at(11, 73, 1), " ");

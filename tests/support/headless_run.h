@@ -71,18 +71,21 @@ inline std::vector<std::string> columns_of(const std::string& row) {
   return cols;
 }
 
+// `length` columns of row `r` (1-based rows and columns), blanks past the row's end.
+inline std::string text_at(const std::vector<std::string>& rows, int r, int column, int length) {
+  auto cols = columns_of(rows.at(static_cast<std::size_t>(r)));
+  std::string out;
+  for (int c = column; c < column + length; ++c)
+    out += static_cast<std::size_t>(c - 1) < cols.size() ? cols[static_cast<std::size_t>(c - 1)] : " ";
+  return out;
+}
+
 struct Run {
   HeadlessResult result;
   std::vector<std::string> rows;
   const std::string& row(int r) const { return rows.at(static_cast<std::size_t>(r)); }
   // `length` columns of row `r` from column `column` (1-based), blanks past the row's end.
-  std::string text_at(int r, int column, int length) const {
-    auto cols = columns_of(row(r));
-    std::string out;
-    for (int c = column; c < column + length; ++c)
-      out += static_cast<std::size_t>(c - 1) < cols.size() ? cols[static_cast<std::size_t>(c - 1)] : " ";
-    return out;
-  }
+  std::string text_at(int r, int column, int length) const { return test::text_at(rows, r, column, length); }
 };
 
 inline Run run_script(const std::string& script, bool mouse = true, bool graphics = true) {

@@ -1,5 +1,318 @@
-// Placeholder: being written.
+// The terminal front end: the 80 x 25 screen in any terminal that speaks the usual escape sequences,
+// keys from raw input, the pointer from xterm mouse reports, and the terminal left as it was found.
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <vector>
+
+#include "platform/errors.h"
+#include "ui/common/recorder.h"
+#include "ui/common/screenshot.h"
 #include "ui/frontend.h"
+#include "ui/terminal/input_parser.h"
+#include "ui/terminal/input_queue.h"
+#include "ui/terminal/painter.h"
+#include "ui/terminal/pointer.h"
+#include "ui/terminal/signals.h"
+#include "ui/terminal/tty.h"
+
 namespace sj {
-std::unique_ptr<FrontEnd> make_terminal_front_end(const FrontEndOptions&) { return nullptr; }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Between polls with nothing to do the front end sleeps this long in poll(2) on the terminal.
+constexpr int idle_wait_ms = 10;
+// A lone Esc is the Esc key when nothing follows it within this time.
+constexpr int escape_wait_ms = 25;
+// How long the start waits for the terminal's answers to its queries.
+constexpr int query_wait_ms = 300;
+// A Ctrl-C left unread this long while the program reads only the mouse ends the run (see poll).
+constexpr auto mouse_only_break = std::chrono::seconds(1);
+
+std::string small_message(const term::TtySize& size) {
+  return "STRIDEJOURNAL needs at least 80 x 25.\r\n"
+         "This terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) + ".\r\n"
+         "Please enlarge it: the program waits.\r\n"
+         "Ctrl-C leaves.\r\n";
+}
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+  explicit TerminalFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
+
+  bool start(Machine& machine, std::string* error) override;
+  void finish(Machine& machine) override;
+  void poll(Machine& machine, PollKind kind) override;
+
+private:
+  void query_terminal(Machine& machine);
+  void layout();
+  void present(Machine& machine);
+  void take_input(Machine& machine);
+  void handle(Machine& machine, std::vector<term::InputEvent>& events);
+  void act_on_signals();
+  void wait_for_size();
+  void suspend();
+  void screenshot(Machine& machine);
+  [[noreturn]] void end_run(int status, std::string words);
+
+  FrontEndOptions options_;
+  term::Tty tty_;
+  term::InputParser parser_;
+  term::PointerTracker pointer_;
+  term::InputQueue queue_;
+  term::Painter painter_;
+  std::unique_ptr<Recorder> recorder_;
+  term::TtySize size_;
+  bool started_ = false;
+  bool too_small_ = false;
+  bool redraw_all_ = true;
+  bool mouse_reports_ = false;      // the terminal is asked for mouse reports
+  bool mouse_report_seen_ = false;  // one has come
+  // The terminal's answers to the start's queries.
+  int mode_1003_ = -1, mode_1016_ = -1;
+  bool attributes_seen_ = false;
+  // The cursor as last shown.
+  bool cursor_shown_ = false;
+  int cursor_row_ = 0, cursor_column_ = 0;
+  std::optional<Clock::time_point> break_pushed_at_;
+};
+
+bool TerminalFrontEnd::start(Machine& machine, std::string* error) {
+  if (!options_.record_file.empty()) {
+    recorder_ = Recorder::open(options_.record_file, error);
+    if (!recorder_) return false;
+  }
+  if (!tty_.open(error)) return false;
+  term::signals::install();
+  if (!tty_.enter_raw(error)) {
+    term::signals::uninstall();
+    return false;
+  }
+  started_ = true;
+  tty_.switch_on("\x1b[?1049h", "\x1b[?1049l");  // the alternate screen
+  tty_.switch_on("\x1b[?25l", "\x1b[?25h");      // the cursor shows only while a line is typed
+  tty_.switch_on("\x1b[0m", "\x1b[0m");          // reverse video is used
+  query_terminal(machine);
+  if (machine.mouse.installed()) {
+    // Any-motion tracking moves the highlight bars without a button held; 1000 first for terminals
+    // that know only clicks; SGR coordinates have no size limit and tell which button went up.
+    tty_.switch_on("\x1b[?1000h\x1b[?1003h\x1b[?1006h", "\x1b[?1006l\x1b[?1003l\x1b[?1000l");
+    mouse_reports_ = true;
+    if (mode_1016_ >= 1 && mode_1016_ <= 4 && size_.pixel_width > 0 && size_.pixel_height > 0) {
+      tty_.switch_on("\x1b[?1016h", "\x1b[?1016l");
+      pointer_.set_pixel_reports(true, size_.pixel_width / size_.columns, size_.pixel_height / size_.rows);
+    }
+  }
+  layout();
+  return true;
+}
+
+// Asks whether the terminal knows any-motion tracking (1003) and pixel reports (1016), then for its
+// device attributes, which every terminal answers: an answer to those before any mode report means the
+// terminal does not answer mode queries (tmux, for one), and its mouse is taken on trust.
+void TerminalFrontEnd::query_terminal(Machine& machine) {
+  size_ = tty_.size();
+  tty_.write_all("\x1b[?1003$p\x1b[?1016$p\x1b[c");
+  auto until = Clock::now() + std::chrono::milliseconds(query_wait_ms);
+  while (!attributes_seen_ && !tty_.gone()) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    if (tty_.wait_input(static_cast<int>(left))) take_input(machine);
+  }
+  if (mode_1003_ == 0 && machine.mouse.installed()) {
+    // The terminal says it cannot report the pointer: the run is one on a PC without a mouse, or
+    // the month picker, which reads only the mouse, could never be left.
+    machine.mouse.set_installed(false);
+    if (recorder_) recorder_->comment("the terminal had no mouse: replay with --no-mouse");
+  }
+}
+
+void TerminalFrontEnd::finish(Machine&) {
+  if (!started_) return;
+  started_ = false;
+  if (recorder_) recorder_->flush();
+  tty_.restore();
+  term::signals::uninstall();
+}
+
+void TerminalFrontEnd::end_run(int status, std::string words) {
+  throw ProgramEnd{status, std::move(words)};
+}
+
+void TerminalFrontEnd::layout() {
+  size_ = tty_.size();
+  too_small_ = size_.rows < Screen::text_rows || size_.columns < Screen::text_cols;
+  std::string out = "\x1b[0m\x1b[2J\x1b[H";
+  if (too_small_) {
+    out += small_message(size_);
+    out += "\x1b[?25l";
+    tty_.write_all(out);
+    painter_.forget();
+    return;
+  }
+  int rows_before = (size_.rows - Screen::text_rows) / 2;
+  int columns_before = (size_.columns - Screen::text_cols) / 2;
+  painter_.set_origin(rows_before, columns_before);
+  pointer_.set_origin(rows_before, columns_before);
+  if (pointer_.pixel_reports() && size_.pixel_width > 0 && size_.pixel_height > 0)
+    pointer_.set_pixel_reports(true, size_.pixel_width / size_.columns, size_.pixel_height / size_.rows);
+  tty_.write_all(out);
+  redraw_all_ = true;
+}
+
+void TerminalFrontEnd::present(Machine& machine) {
+  if (too_small_ || !started_) return;
+  Screen& s = machine.screen;
+  bool cursor_moved = s.cursor_shown() != cursor_shown_ ||
+                      (s.cursor_shown() && (s.cursor_row() != cursor_row_ || s.cursor_column() != cursor_column_));
+  if (!redraw_all_ && !s.changed() && !cursor_moved) return;
+  for (int r = 1; r <= Screen::text_rows; ++r)
+    for (int c = 1; c <= Screen::text_cols; ++c)
+      if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
+  cursor_shown_ = s.cursor_shown();
+  cursor_row_ = s.cursor_row();
+  cursor_column_ = s.cursor_column();
+  painter_.cursor(cursor_shown_, cursor_row_, cursor_column_);
+  s.clear_changes();
+  redraw_all_ = false;
+  tty_.write_all(painter_.take());
+}
+
+void TerminalFrontEnd::take_input(Machine& machine) {
+  std::string bytes = tty_.read_waiting();
+  if (bytes.empty()) return;
+  std::vector<term::InputEvent> events;
+  parser_.feed(bytes, events);
+  handle(machine, events);
+}
+
+void TerminalFrontEnd::handle(Machine& machine, std::vector<term::InputEvent>& events) {
+  for (const term::InputEvent& e : events) {
+    switch (e.kind) {
+      case term::InputEvent::key:
+        if (e.text == "\x1a") {
+          suspend();  // Ctrl-Z: the terminal's suspend key, which raw mode leaves to us
+        } else if (e.text == key::function_key(12)) {
+          screenshot(machine);
+        } else if (too_small_) {
+          // Nothing can be seen: keys would be typed blind. Ctrl-C leaves.
+          if (e.text == key::ctrl_c) end_run(130, "*Break*");
+        } else {
+          if (e.text == key::ctrl_c && !break_pushed_at_) break_pushed_at_ = Clock::now();
+          queue_.push_key(e.text);
+        }
+        break;
+      case term::InputEvent::mouse:
+        mouse_report_seen_ = true;
+        if (mouse_reports_ && !too_small_) queue_.push_pointer(pointer_.apply(e));
+        break;
+      case term::InputEvent::mode_report:
+        if (e.mode == 1003) mode_1003_ = e.value;
+        if (e.mode == 1016) mode_1016_ = e.value;
+        break;
+      case term::InputEvent::attributes:
+        attributes_seen_ = true;
+        break;
+    }
+  }
+}
+
+void TerminalFrontEnd::act_on_signals() {
+  if (int sig = term::signals::ending_signal(); sig != 0) end_run(128 + sig, sig == SIGINT ? "*Break*" : "");
+  if (tty_.gone()) end_run(128 + SIGHUP, "");
+  if (term::signals::take_stop_request()) suspend();
+  if (term::signals::take_continued()) {
+    // Stopped from outside (SIGSTOP): the shell may have reset the terminal meanwhile.
+    tty_.reapply();
+    layout();
+  }
+  if (term::signals::take_resized()) layout();
+}
+
+void TerminalFrontEnd::suspend() {
+  tty_.pause();
+  term::signals::stop_process();
+  tty_.reapply();
+  term::signals::take_continued();
+  layout();
+}
+
+void TerminalFrontEnd::wait_for_size() {
+  while (too_small_) {
+    act_on_signals();
+    if (!too_small_) break;
+    if (tty_.wait_input(100)) {
+      std::string bytes = tty_.read_waiting();
+      std::vector<term::InputEvent> events;
+      parser_.feed(bytes, events);
+      for (const auto& e : events) {
+        if (e.kind != term::InputEvent::key) continue;
+        if (e.text == key::ctrl_c) end_run(130, "*Break*");
+        if (e.text == "\x1a") suspend();
+      }
+    }
+  }
+}
+
+void TerminalFrontEnd::screenshot(Machine& machine) {
+  std::string why;
+  std::string name = save_screenshot(machine.screen, &why);
+  if (name.empty()) {
+    tty_.write_all("\a");
+    return;
+  }
+  // Below the screen when there is room; the screen itself is never written over.
+  int below = (size_.rows - Screen::text_rows) / 2 + Screen::text_rows + 1;
+  if (!too_small_ && below <= size_.rows) {
+    tty_.write_all("\x1b[" + std::to_string(below) + ";" +
+                   std::to_string((size_.columns - Screen::text_cols) / 2 + 1) + "H\x1b[0m\x1b[2Ksaved " +
+                   name);
+    painter_.forget_cursor_position();
+    painter_.cursor(cursor_shown_, cursor_row_, cursor_column_);
+    tty_.write_all(painter_.take());
+  }
+}
+
+void TerminalFrontEnd::poll(Machine& machine, PollKind kind) {
+  act_on_signals();
+  if (too_small_) wait_for_size();
+  take_input(machine);
+  bool delivered = queue_.deliver(machine, kind, recorder_.get());
+  // Waits for input, unless something came or the program is about to read the keys waiting.
+  if (!delivered && (kind == PollKind::mouse || machine.keyboard.empty())) {
+    present(machine);
+    int wait = parser_.pending() ? escape_wait_ms : idle_wait_ms;
+    if (tty_.wait_input(wait)) {
+      take_input(machine);
+    } else if (parser_.pending()) {
+      std::vector<term::InputEvent> events;
+      parser_.timeout(events);
+      handle(machine, events);
+    }
+    act_on_signals();
+    if (too_small_) wait_for_size();
+    queue_.deliver_more(machine, kind, recorder_.get());
+  }
+  present(machine);
+  // A Ctrl-C typed while the program reads only the mouse (the month picker) would wait for ever
+  // behind a pointer that may never report: it breaks the run off, as it does in line input.
+  if (kind != PollKind::mouse) {
+    break_pushed_at_.reset();
+  } else if (break_pushed_at_ && Clock::now() - *break_pushed_at_ > mouse_only_break) {
+    if (recorder_) recorder_->comment("broken off by Ctrl-C while only the mouse was read");
+    end_run(130, mouse_report_seen_ ? "*Break*"
+                                    : "*Break*\nNo mouse report came from this terminal; "
+                                      "stridejournal --no-mouse asks for the month by keys.");
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_terminal_front_end(const FrontEndOptions& options) {
+  return std::make_unique<TerminalFrontEnd>(options);
+}
+
 }  // namespace sj

@@ -1,0 +1,38 @@
+// --record: the input of an interactive run written as a script that replays it headless to the same
+// screens. Keys become `type`/`line`/`key` steps, pointer states `mouse X Y B` steps, in the order the
+// machine was given them.
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sj {
+
+class Recorder {
+public:
+  // Each finished script line (with its "\n") goes to the sink.
+  explicit Recorder(std::function<void(std::string_view)> sink);
+  ~Recorder();
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  // A recorder writing to a file (flushed line by line, so a run that is killed keeps its script).
+  static std::unique_ptr<Recorder> open(const std::string& path, std::string* error);
+
+  void key(std::string_view key_text);
+  void mouse(int x, int y, int buttons);
+  void comment(std::string_view text);
+  // Writes out the text typed so far; also done by every other step and at the end.
+  void flush();
+
+private:
+  void emit(std::string line);
+
+  std::function<void(std::string_view)> sink_;
+  std::string typed_;  // UTF-8 of the characters of a `type` step not yet written
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace sj

@@ -1,0 +1,32 @@
+#include "ui/common/screenshot.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/image.h"
+
+namespace sj {
+
+std::string screenshot_name(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "stridejournal-%Y%m%d-%H%M%S.png", &local);
+  return buf;
+}
+
+std::string save_screenshot(const Screen& screen, std::string* error) {
+  std::string base = screenshot_name(std::time(nullptr));
+  std::string name = base;
+  std::error_code ec;
+  for (int n = 2; std::filesystem::exists(name, ec) && n < 100; ++n)
+    name = base.substr(0, base.size() - 4) + "-" + std::to_string(n) + ".png";
+  if (std::filesystem::exists(name, ec)) {
+    if (error) *error = "too many pictures named " + base;
+    return {};
+  }
+  if (!write_screen_image(screen, name, error)) return {};
+  return name;
+}
+
+}  // namespace sj

@@ -1,0 +1,53 @@
+// The terminal's picture of the 80 x 25 screen: what each terminal cell shows now, and the bytes that
+// bring it to a new picture, sending only the cells that differ, with short cursor moves.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace sj::term {
+
+struct TermCell {
+  std::string text = " ";  // the UTF-8 of one character cell
+  bool reverse = false;
+  friend bool operator==(const TermCell&, const TermCell&) = default;
+};
+
+class Painter {
+public:
+  // Where cell (1, 1) of the screen is: the terminal rows and columns before it.
+  void set_origin(int rows_before, int columns_before);
+  // The terminal's content is unknown (after a resize or a resume): the next frame sends every cell.
+  void forget();
+  bool forgotten() const { return !known_; }
+  // Something else was written: where the terminal's cursor stands is not known.
+  void forget_cursor_position() { at_row_ = at_column_ = 0; }
+
+  // Puts one screen cell (row 1..25, column 1..80); a cell already showing it costs nothing. Cells put
+  // in reading order give the shortest moves.
+  void put(int row, int column, const TermCell& cell);
+  // Ends a frame: the text cursor shown at the given cell, or hidden.
+  void cursor(bool shown, int row, int column);
+  // The bytes of the frame so far (emptied by the call).
+  std::string take();
+
+  // A screen cell as the terminal shows it (glyph, its reverse-video form, or braille).
+  static TermCell look_of(const Screen& screen, int row, int column);
+
+private:
+  void move_to(int row, int column);  // terminal coordinates counted from 1
+  void set_reverse(bool on);
+
+  std::array<TermCell, Screen::text_rows * Screen::text_cols> cells_{};
+  bool known_ = false;
+  int rows_before_ = 0, columns_before_ = 0;
+  int at_row_ = 0, at_column_ = 0;  // terminal cursor; 0: unknown
+  bool reverse_ = false;
+  bool reverse_known_ = false;
+  int cursor_state_ = -1;  // -1 unknown, 0 hidden, 1 shown
+  std::string out_;
+};
+
+}  // namespace sj::term

@@ -1,0 +1,133 @@
+// Input handed to the machine by the rules of a scripted run: no click is lost between two polls, and
+// what was handed over is recorded in order.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "ui/common/recorder.h"
+#include "ui/terminal/input_queue.h"
+
+namespace sj::term {
+namespace {
+
+struct NoHost : Host {
+  void poll(Machine&, PollKind) override {}
+};
+
+struct QueueFixture : ::testing::Test {
+  NoHost host;
+  Machine machine{host, MachineOptions{}};
+  std::string script;
+  Recorder recorder{[this](std::string_view line) { script += line; }};
+  InputQueue queue;
+  QueueFixture() { machine.mouse_found = true; }
+  bool poll(PollKind kind) { return queue.deliver(machine, kind, &recorder); }
+  int buttons() const { return machine.mouse.buttons(); }
+};
+
+TEST_F(QueueFixture, KeysGoAtOnceAndStayQueuedInOrder) {
+  queue.push_key("a");
+  queue.push_key(key::enter);
+  EXPECT_TRUE(poll(PollKind::mouse));
+  EXPECT_EQ(machine.keyboard.size(), 2u);
+  EXPECT_EQ(machine.keyboard.pop(), "a");
+  recorder.flush();
+  EXPECT_EQ(script, "line a\n");
+}
+
+TEST_F(QueueFixture, ClickWithinOnePollIsSeenByAStatusRead) {
+  queue.push_pointer({100, 90, 1});
+  queue.push_pointer({100, 90, 0});
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 1) << "the status read after this poll sees the press";
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 0) << "the release follows at the next poll";
+  EXPECT_EQ(script, "mouse 100 90 1\nmouse 100 90 0\n");
+}
+
+TEST_F(QueueFixture, PressFedAtAKeyPollWaitsForAStatusRead) {
+  queue.push_pointer({10, 10, 1});
+  queue.push_pointer({10, 10, 0});
+  poll(PollKind::key);
+  EXPECT_EQ(buttons(), 1);
+  poll(PollKind::key);
+  EXPECT_EQ(buttons(), 1) << "no status read yet";
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 1) << "this poll's status read sees the press";
+  poll(PollKind::key);
+  EXPECT_EQ(buttons(), 0);
+}
+
+TEST_F(QueueFixture, MotionIsMergedToItsLastPosition) {
+  queue.push_pointer({10, 10, 0});
+  queue.push_pointer({20, 30, 0});
+  queue.push_pointer({40, 50, 0});
+  poll(PollKind::mouse);
+  EXPECT_EQ(machine.mouse.x(), 40);
+  EXPECT_EQ(machine.mouse.y(), 50);
+  EXPECT_TRUE(queue.empty());
+  EXPECT_EQ(script, "mouse 40 50 0\n");
+}
+
+TEST_F(QueueFixture, PointerBehindKeysWaitsUntilTheyAreRead) {
+  queue.push_key("G");
+  queue.push_pointer({4, 84, 1});
+  poll(PollKind::key);
+  EXPECT_EQ(buttons(), 0) << "the key is not read yet";
+  machine.keyboard.pop();
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 1);
+}
+
+TEST_F(QueueFixture, KeyBehindAnUnseenPointerWaits) {
+  queue.push_pointer({4, 84, 1});
+  queue.push_key("x");
+  poll(PollKind::key);
+  EXPECT_TRUE(machine.keyboard.empty()) << "the press has not been read";
+  poll(PollKind::mouse);
+  EXPECT_TRUE(machine.keyboard.empty());
+  poll(PollKind::key);
+  EXPECT_EQ(machine.keyboard.size(), 1u);
+}
+
+TEST_F(QueueFixture, LineEditorTakesPointerStatesWithoutReadingThem) {
+  queue.push_pointer({4, 84, 1});
+  queue.push_pointer({4, 84, 0});
+  queue.push_key("5");
+  poll(PollKind::line_editor);
+  poll(PollKind::line_editor);
+  poll(PollKind::line_editor);
+  EXPECT_EQ(buttons(), 0);
+  EXPECT_EQ(machine.keyboard.size(), 1u);
+}
+
+TEST_F(QueueFixture, WithoutADriverEverythingGoesAtOnce) {
+  machine.mouse_found = false;
+  queue.push_pointer({4, 84, 1});
+  queue.push_pointer({4, 84, 0});
+  queue.push_key("5");
+  poll(PollKind::key);
+  EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(QueueFixture, PointerAtThePlaceItIsAlreadyIsNotFed) {
+  machine.mouse.feed(60, 92, 0);
+  queue.push_pointer({60, 92, 0});
+  EXPECT_TRUE(poll(PollKind::mouse));
+  EXPECT_EQ(script, "") << "no change, no step";
+}
+
+TEST_F(QueueFixture, KeyReadOnlyWaitNeverHoldsKeysForEver) {
+  queue.push_pointer({4, 84, 1});
+  queue.push_key("y");
+  int polls = 0;
+  while (machine.keyboard.empty() && polls < 10000) {
+    poll(PollKind::key);
+    ++polls;
+  }
+  EXPECT_EQ(machine.keyboard.size(), 1u) << "a wait that reads only keys still gets them";
+}
+
+}  // namespace
+}  // namespace sj::term
