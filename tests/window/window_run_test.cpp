@@ -41,7 +41,9 @@ protected:
     if (!x_->up()) GTEST_SKIP() << "Xvfb did not start: the window is not tested";
     run_dir_ = dir_.path() / "run";
     std::filesystem::create_directory(run_dir_);
-    ASSERT_TRUE(program_.start({SJ_BINARY, "--ui", "window"}, run_dir_.string(), {"DISPLAY=" + x_->display()},
+    std::vector<std::string> argv{SJ_BINARY, "--ui", "window"};
+    for (const std::string& a : extra_args()) argv.push_back(a);
+    ASSERT_TRUE(program_.start(argv, run_dir_.string(), {"DISPLAY=" + x_->display()},
                                (run_dir_ / "stdout.txt").string(), (run_dir_ / "stderr.txt").string()));
     const auto end = Clock::now() + 15s;
     while (window_.empty() && Clock::now() < end && program_.running()) {
@@ -58,6 +60,7 @@ protected:
     xdotool("mousemove --window " + window_ + " -- -50 -50");
   }
 
+  virtual std::vector<std::string> extra_args() const { return {}; }
   std::string stderr_text() const { return dir_.read("run/stderr.txt"); }
 
   void xdotool(const std::string& args) {
@@ -197,6 +200,35 @@ TEST_F(WindowRun, CoachingByClicksAndTypedDigits) {
   expect_window_shows("key x\nclick 300 130\nline 40\nclick 300 125\n");
 }
 
+class WindowRecordedRun : public WindowRun {
+protected:
+  std::vector<std::string> extra_args() const override { return {"--record", "recorded.txt"}; }
+};
+
+TEST_F(WindowRecordedRun, TheRecordingReplaysHeadlessToTheSameScreen) {
+  xdotool("key x");
+  expect_window_shows("key x\n");
+  point_at(300, 130);
+  xdotool("click 1");
+  xdotool("type 40");
+  xdotool("key Return");
+  point_at(300, 125);
+  xdotool("click 1");
+  const std::string script = "key x\nclick 300 130\nline 40\nclick 300 125\n";
+  expect_window_shows(script);
+  // SIGTERM ends the run as closing the window does.
+  program_.terminate();
+  std::optional<int> status = program_.wait_exit(10s);
+  ASSERT_TRUE(status) << "the program did not end on SIGTERM";
+  EXPECT_EQ(*status, 0);
+  const std::string recorded = dir_.read("run/recorded.txt");
+  std::optional<Picture> replayed = headless_picture(recorded);
+  std::optional<Picture> scripted = headless_picture(script);
+  ASSERT_TRUE(replayed) << "the recording does not replay:\n" << recorded;
+  ASSERT_TRUE(scripted);
+  EXPECT_EQ(replayed->on, scripted->on) << "the replay of the recording ends on another screen:\n" << recorded;
+}
+
 TEST_F(WindowRun, AResizedWindowKeepsWholeBlocksBetweenBlackBars) {
   xdotool("key x");
   expect_window_shows("key x\n");
@@ -232,6 +264,8 @@ TEST_F(WindowRun, F12SavesAPictureAndTheProgramGoesOn) {
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_FALSE(saved.empty()) << "no stridejournal-*.png in the current directory; stderr: " << stderr_text();
+  EXPECT_EQ(shell_output(x_->with_display("xdotool getwindowname " + window_)).value_or(""),
+            "STRIDEJOURNAL - saved " + saved + "\n");
   std::this_thread::sleep_for(200ms);  // the file is written in one go; give it the moment to be closed
   EXPECT_EQ(dir_.read("run/" + saved).substr(0, 8), "\x89PNG\r\n\x1a\n");
   // F12 is not a key of the program: the menu is still there and still takes its keys.

@@ -101,6 +101,9 @@ public:
   }
 
   bool running() { return pid_ > 0 && !wait_exit(std::chrono::milliseconds(0)); }
+  void terminate() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
   pid_t pid() const { return pid_; }
 
   void stop() {

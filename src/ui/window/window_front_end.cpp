@@ -13,8 +13,9 @@
 #include "platform/image.h"
 #include "ui/frontend.h"
 #include "ui/window/layout.h"
-#include "ui/window/mouse_queue.h"
-#include "ui/window/screenshot_name.h"
+#include "ui/common/recorder.h"
+#include "ui/common/screenshot.h"
+#include "ui/terminal/input_queue.h"
 #include "ui/window/window_keys.h"
 
 namespace sj {
@@ -43,6 +44,7 @@ private:
   void close();
   void handle(Machine& machine, const SDL_Event& e);
   void add_mouse(int window_x, int window_y);
+  [[noreturn]] void end_by_closing();
   void refresh_layout();
   void follow_pointer(Machine& machine);
   void present(Machine& machine);
@@ -66,7 +68,10 @@ private:
     bool operator==(const CursorLook&) const = default;
   } cursor_drawn_;
 
-  window::MouseQueue mouse_queue_;
+  // Keys and pointer states go to the machine by the rules of a scripted run (the same queue as the
+  // terminal's), so a click shorter than a poll is not lost and a recording replays to the same screens.
+  term::InputQueue queue_;
+  std::unique_ptr<Recorder> recorder_;
   int buttons_ = 0;
   int pointer_shown_ = -1;  // -1: not set yet
   int idle_polls_ = 0;      // polls in a row that slept without input
@@ -78,6 +83,10 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
     close();
     return false;
   };
+  if (!options_.record_file.empty()) {
+    recorder_ = Recorder::open(options_.record_file, error);
+    if (!recorder_) return false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -105,7 +114,11 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   return true;
 }
 
-void WindowFrontEnd::finish(Machine&) { close(); }
+void WindowFrontEnd::finish(Machine&) {
+  close();
+  if (recorder_) recorder_->flush();
+  recorder_.reset();
+}
 
 void WindowFrontEnd::close() {
   if (texture_) SDL_DestroyTexture(texture_);
@@ -119,33 +132,21 @@ void WindowFrontEnd::close() {
 }
 
 void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
-  const window::MouseReader reader = !machine.mouse.installed() || kind == PollKind::line_editor
-                                         ? window::MouseReader::nothing
-                                     : kind == PollKind::mouse ? window::MouseReader::status
-                                                               : window::MouseReader::key;
-  bool handed_over = false;
-  auto hand_over_mouse = [&] {
-    if (handed_over) return;
-    std::optional<window::MouseState> state = mouse_queue_.take(reader);
-    if (state) machine.mouse.feed(state->x, state->y, state->buttons);
-    handed_over = state.has_value();
-  };
-
   follow_pointer(machine);
   present(machine);
-  hand_over_mouse();
-  // With nothing to hand over, sleep in the event queue until input arrives or the short time-out
-  // ends; the wait takes in what is already there without sleeping.
+  const bool delivered = queue_.deliver(machine, kind, recorder_.get());
+  // With nothing handed over and no key waiting, sleep in the event queue until input arrives or the
+  // short time-out ends; the wait takes in what is already there without sleeping.
   SDL_Event e;
-  const bool idle = !handed_over && machine.keyboard.empty();
+  const bool idle = !delivered && machine.keyboard.empty();
   const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
   if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
     idle_polls_ = 0;
     handle(machine, e);
     while (SDL_PollEvent(&e)) handle(machine, e);
+    queue_.deliver_more(machine, kind, recorder_.get());
     follow_pointer(machine);
     present(machine);
-    hand_over_mouse();
   } else if (idle && idle_polls_ < idle_polls_before_long_wait) {
     ++idle_polls_;
   }
@@ -154,10 +155,9 @@ void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
 void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      // Closing the window ends the run as the menu's E does.
-      throw ProgramEnd{0, ""};
+      end_by_closing();
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0, ""};
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_by_closing();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
         refresh_layout();
       }
@@ -170,11 +170,11 @@ void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
         if (!e.key.repeat) save_screenshot(machine);
       } else if (std::string k = window::key_down_text(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
                  !k.empty()) {
-        machine.keyboard.push(std::move(k));
+        queue_.push_key(std::move(k));
       }
       break;
     case SDL_TEXTINPUT:
-      for (std::string& k : window::typed_text_keys(e.text.text)) machine.keyboard.push(std::move(k));
+      for (std::string& k : window::typed_text_keys(e.text.text)) queue_.push_key(std::move(k));
       break;
     case SDL_MOUSEMOTION:
       add_mouse(e.motion.x, e.motion.y);
@@ -194,11 +194,17 @@ void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
 }
 
 void WindowFrontEnd::add_mouse(int window_x, int window_y) {
-  window::MouseState s;
+  term::PointerState s;
   window::output_to_screen(layout_, static_cast<int>(window_x * points_to_output_x_),
                            static_cast<int>(window_y * points_to_output_y_), &s.x, &s.y);
   s.buttons = buttons_;
-  mouse_queue_.add(s);
+  queue_.push_pointer(s);
+}
+
+void WindowFrontEnd::end_by_closing() {
+  // Closing the window ends the run as the menu's E does; files are closed on the way out.
+  if (recorder_) recorder_->comment("the window was closed here");
+  throw ProgramEnd{0, ""};
 }
 
 void WindowFrontEnd::refresh_layout() {
@@ -267,10 +273,11 @@ void WindowFrontEnd::draw_picture(const Screen& screen) {
 }
 
 void WindowFrontEnd::save_screenshot(Machine& machine) {
-  // Best effort, like a camera: a failure is not the program's business, so it only goes to stderr.
-  const std::string name = window::free_screenshot_name();
-  std::string error;
-  if (!write_screen_image(machine.screen, name, &error)) SDL_Log("screenshot %s: %s", name.c_str(), error.c_str());
+  // The window's title says where the picture went, or why it did not; the screen is left alone.
+  std::string why;
+  const std::string name = sj::save_screenshot(machine.screen, &why);
+  const std::string title = name.empty() ? "STRIDEJOURNAL - no picture: " + why : "STRIDEJOURNAL - saved " + name;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 }  // namespace
