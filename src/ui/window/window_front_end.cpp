@@ -109,6 +109,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
   SDL_StartTextInput();
   refresh_layout();
+  follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
   machine.screen.mark_all_changed();
   present(machine);
   return true;
