@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/image.h"
-#include "ui/frontend.h"
-#include "ui/window/layout.h"
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
+#include "ui/frontend.h"
 #include "ui/terminal/input_queue.h"
+#include "ui/window/layout.h"
 #include "ui/window/window_keys.h"
 
 namespace sj {
