@@ -1,21 +1,28 @@
 // Any bytes as a year file, read record by record the way a load does: each record is read or the read
 // ends with the program's own code (62 a record cut short, 6 a number too large), never a crash, a hang or
 // an allocation that grows with the file. The same bytes through a real file give the same records.
-// Another mode writes one record of answers data entry accepts and reads it back.
+// Another mode writes one record of answers data entry accepts and reads it back, and the last loads the
+// bytes as the year and shows each report of it: every failure on the way is one of the program's codes.
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "coaching/coaching.h"
+#include "log/load_year.h"
 #include "log/year_file.h"
 #include "log/year_record.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
+#include "reports/reports.h"
+#include "shell/program.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -177,15 +184,70 @@ void round_trip(const std::uint8_t* data, std::size_t size) {
     if (!close_enough(v[i], read[i])) __builtin_trap();
 }
 
+// The year as the program loads it (the real load_year over a real file), then the reports on it, each
+// with the month typed and a key to end it, and the coaching advice with a race time.
+bool is_program_code(int code) {
+  switch (code) {
+    case 5: case 6: case 11: case 13: case 52: case 53: case 57: case 61: case 62: case 64: case 67: case 70:
+    case 75: case 76:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void load_and_show(const std::uint8_t* data, std::size_t size) {
+  static const bool in_own_directory = [] {
+    char pattern[] = "/tmp/sj-year-fuzz-XXXXXX";
+    return ::mkdtemp(pattern) != nullptr && ::chdir(pattern) == 0;
+  }();
+  if (!in_own_directory || size < 2) return;
+  const int month = data[0] % 14;  // 0 and 13 are asked again
+  const bool mouse = (data[1] & 1) != 0;
+  {
+    std::ofstream out("88.DAT", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(size - 2));
+  }
+  void (*const reports[])(sj::Program&) = {sj::month_table, sj::month_graph, sj::year_graph, sj::race_table,
+                                          sj::coaching_advice};
+  for (auto* report : reports) {
+    sj::test::TestHost host;
+    sj::Machine machine(host, sj::MachineOptions{true, mouse});
+    sj::Program p(machine);
+    machine.screen.set_screen_mode(2);
+    host.line("88");
+    try {
+      sj::load_year(p);
+    } catch (const sj::ProgramError& e) {
+      if (!is_program_code(e.code())) __builtin_trap();
+      return;  // the handler ends the program here: no report to show
+    } catch (const sj::ProgramEnd&) {
+      return;  // the notice of runs left out waits for a key
+    }
+    // The month (asked again until it is one), a race time, the 5K or 10K choice, keys to end the waits.
+    host.line(std::to_string(month)).line("12").line("5").key((data[1] & 2) != 0 ? "a" : "b");
+    host.key("x").key("x").key("x");
+    if (mouse) host.mouse(249, 62, 1).mouse(249, 62, 0);
+    try {
+      report(p);
+    } catch (const sj::ProgramError& e) {
+      if (!is_program_code(e.code())) __builtin_trap();
+    } catch (const sj::ProgramEnd&) {
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The first byte picks the mode: the bytes as they are, stretched, or a written record read back.
+  // The first byte picks the mode: the bytes as they are, stretched, a written record read back, or the
+  // bytes loaded as a year and shown.
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: read_any_bytes(std::string(reinterpret_cast<const char*>(data + 1), size - 1)); break;
     case 1: read_any_bytes(stretched(data + 1, size - 1)); break;
-    default: round_trip(data + 1, size - 1); break;
+    case 2: round_trip(data + 1, size - 1); break;
+    default: load_and_show(data + 1, size - 1); break;
   }
   return 0;
 }

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/errors.h"
 #include "platform/image.h"
-#include "ui/frontend.h"
-#include "ui/window/layout.h"
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
+#include "ui/frontend.h"
 #include "ui/terminal/input_queue.h"
+#include "ui/window/layout.h"
 #include "ui/window/window_keys.h"
 
 namespace sj {
@@ -109,6 +109,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
   SDL_StartTextInput();
   refresh_layout();
+  follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
   machine.screen.mark_all_changed();
   present(machine);
   return true;
