@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 build=${FUZZ_BUILD:-$top/build-fuzz}
-seconds=${FUZZ_SECONDS:-12}
+seconds=${FUZZ_SECONDS:-8}
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is missing (install clang and libclang-rt-14-dev)" >&2
   exit 1

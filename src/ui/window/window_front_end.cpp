@@ -1,0 +1,299 @@
+// The SDL2 window front end: the 640 x 200 screen in whole-pixel blocks, keys and mouse from the
+// window, and waits that sleep in the event queue.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/image.h"
+#include "ui/common/recorder.h"
+#include "ui/common/screenshot.h"
+#include "ui/frontend.h"
+#include "ui/terminal/input_queue.h"
+#include "ui/window/layout.h"
+#include "ui/window/window_keys.h"
+
+namespace sj {
+
+namespace {
+
+// How long a poll with nothing to do sleeps in the event queue. Input ends the sleep at once, so
+// the length only sets how often an idle program wakes: a few milliseconds just after input, longer
+// once nothing has happened for about a second (each wake costs a round of the display's queue).
+constexpr Uint32 short_wait_ms = 10;
+constexpr Uint32 long_wait_ms = 50;
+constexpr int idle_polls_before_long_wait = 100;
+constexpr std::uint32_t white = 0xFFFFFFFFu;
+constexpr std::uint32_t black = 0xFF000000u;
+
+class WindowFrontEnd : public FrontEnd {
+public:
+  explicit WindowFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
+  ~WindowFrontEnd() override { close(); }
+
+  bool start(Machine& machine, std::string* error) override;
+  void finish(Machine& machine) override;
+  void poll(Machine& machine, PollKind kind) override;
+
+private:
+  void close();
+  void handle(Machine& machine, const SDL_Event& e);
+  void add_mouse(int window_x, int window_y);
+  [[noreturn]] void end_by_closing();
+  void refresh_layout();
+  void follow_pointer(Machine& machine);
+  void present(Machine& machine);
+  void draw_picture(const Screen& screen);
+  void save_screenshot(Machine& machine);
+
+  FrontEndOptions options_;
+  bool video_up_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+
+  window::Layout layout_;
+  double points_to_output_x_ = 1.0, points_to_output_y_ = 1.0;  // HiDPI: output pixels per window unit
+  bool must_present_ = true;  // the window shows something other than the last frame (exposed, resized)
+
+  std::vector<std::uint32_t> pixels_;
+  struct CursorLook {
+    bool shown = false;
+    int row = 0, column = 0;
+    bool operator==(const CursorLook&) const = default;
+  } cursor_drawn_;
+
+  // Keys and pointer states go to the machine by the rules of a scripted run (the same queue as the
+  // terminal's), so a click shorter than a poll is not lost and a recording replays to the same screens.
+  term::InputQueue queue_;
+  std::unique_ptr<Recorder> recorder_;
+  int buttons_ = 0;
+  int pointer_shown_ = -1;  // -1: not set yet
+  int idle_polls_ = 0;      // polls in a row that slept without input
+};
+
+bool WindowFrontEnd::start(Machine& machine, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    close();
+    return false;
+  };
+  if (!options_.record_file.empty()) {
+    recorder_ = Recorder::open(options_.record_file, error);
+    if (!recorder_) return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
+  video_up_ = true;
+
+  int w = 1280, h = 1000;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) window::first_window_size(usable.w, usable.h, &w, &h);
+  window_ = SDL_CreateWindow("STRIDEJOURNAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) return fail("cannot open the window");
+  SDL_SetWindowMinimumSize(window_, Screen::width, window::block_height_for(1) * Screen::height);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) return fail("cannot draw in the window");
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::width,
+                               Screen::height);
+  if (!texture_) return fail("cannot draw in the window");
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
+  SDL_StartTextInput();
+  refresh_layout();
+  follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
+  machine.screen.mark_all_changed();
+  present(machine);
+  return true;
+}
+
+void WindowFrontEnd::finish(Machine&) {
+  close();
+  if (recorder_) recorder_->flush();
+  recorder_.reset();
+}
+
+void WindowFrontEnd::close() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_up_ = false;
+}
+
+void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
+  follow_pointer(machine);
+  present(machine);
+  const bool delivered = queue_.deliver(machine, kind, recorder_.get());
+  // With nothing handed over and no key waiting, sleep in the event queue until input arrives or the
+  // short time-out ends; the wait takes in what is already there without sleeping.
+  SDL_Event e;
+  const bool idle = !delivered && machine.keyboard.empty();
+  const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
+  if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
+    idle_polls_ = 0;
+    handle(machine, e);
+    while (SDL_PollEvent(&e)) handle(machine, e);
+    queue_.deliver_more(machine, kind, recorder_.get());
+    follow_pointer(machine);
+    present(machine);
+  } else if (idle && idle_polls_ < idle_polls_before_long_wait) {
+    ++idle_polls_;
+  }
+}
+
+void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      end_by_closing();
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_by_closing();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        refresh_layout();
+      }
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+        must_present_ = true;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F12) {
+        if (!e.key.repeat) save_screenshot(machine);
+      } else if (std::string k = window::key_down_text(e.key.keysym.sym, e.key.keysym.scancode, e.key.keysym.mod);
+                 !k.empty()) {
+        queue_.push_key(std::move(k));
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (std::string& k : window::typed_text_keys(e.text.text)) queue_.push_key(std::move(k));
+      break;
+    case SDL_MOUSEMOTION:
+      add_mouse(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+      if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
+      else buttons_ &= ~bit;
+      add_mouse(e.button.x, e.button.y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void WindowFrontEnd::add_mouse(int window_x, int window_y) {
+  term::PointerState s;
+  window::output_to_screen(layout_, static_cast<int>(window_x * points_to_output_x_),
+                           static_cast<int>(window_y * points_to_output_y_), &s.x, &s.y);
+  s.buttons = buttons_;
+  queue_.push_pointer(s);
+}
+
+void WindowFrontEnd::end_by_closing() {
+  // Closing the window ends the run as the menu's E does; files are closed on the way out.
+  if (recorder_) recorder_->comment("the window was closed here");
+  throw ProgramEnd{0, ""};
+}
+
+void WindowFrontEnd::refresh_layout() {
+  int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  SDL_GetWindowSize(window_, &win_w, &win_h);
+  layout_ = window::fit_picture(out_w, out_h);
+  points_to_output_x_ = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
+  points_to_output_y_ = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
+  must_present_ = true;
+}
+
+void WindowFrontEnd::follow_pointer(Machine& machine) {
+  const int shown = machine.mouse.pointer_visible() ? 1 : 0;
+  if (shown != pointer_shown_) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    pointer_shown_ = shown;
+  }
+  // Function 4 moves the real pointer too, but only while it is over the window: it is not taken
+  // from another program's window.
+  if (machine.mouse.take_moved_by_program() && SDL_GetMouseFocus() == window_) {
+    int ox = 0, oy = 0;
+    window::screen_to_output(layout_, machine.mouse.x(), machine.mouse.y(), &ox, &oy);
+    SDL_WarpMouseInWindow(window_, static_cast<int>(ox / points_to_output_x_),
+                          static_cast<int>(oy / points_to_output_y_));
+  }
+}
+
+void WindowFrontEnd::present(Machine& machine) {
+  const Screen& screen = machine.screen;
+  CursorLook cursor{screen.cursor_shown(), screen.cursor_row(), screen.cursor_column()};
+  if (!cursor.shown) cursor = CursorLook{};
+  if (screen.changed() || !(cursor == cursor_drawn_)) {
+    draw_picture(screen);
+    cursor_drawn_ = cursor;
+    machine.screen.clear_changes();
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Screen::width * static_cast<int>(sizeof(std::uint32_t)));
+    must_present_ = true;
+  }
+  if (!must_present_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dest{layout_.x, layout_.y, layout_.w, layout_.h};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+  must_present_ = false;
+}
+
+void WindowFrontEnd::draw_picture(const Screen& screen) {
+  const std::vector<std::uint8_t> bits = screen_bits(screen);
+  for (int y = 0; y < Screen::height; ++y) {
+    for (int x = 0; x < Screen::width; ++x) {
+      const std::uint8_t byte = bits[static_cast<std::size_t>(y * Screen::row_bytes + x / 8)];
+      pixels_[static_cast<std::size_t>(y * Screen::width + x)] = (byte >> (7 - x % 8)) & 1 ? white : black;
+    }
+  }
+  // The text cursor while a line is typed: the cell's lowest pixel row inverted, steady.
+  if (screen.cursor_shown()) {
+    const int column = std::min(screen.cursor_column(), Screen::text_cols);
+    const int y = (screen.cursor_row() - 1) * 8 + 7;
+    for (int x = (column - 1) * 8; x < column * 8; ++x) {
+      std::uint32_t& p = pixels_[static_cast<std::size_t>(y * Screen::width + x)];
+      p = p == white ? black : white;
+    }
+  }
+}
+
+void WindowFrontEnd::save_screenshot(Machine& machine) {
+  // The window's title says where the picture went, or why it did not; the screen is left alone.
+  std::string why;
+  const std::string name = sj::save_screenshot(machine.screen, &why);
+  const std::string title = name.empty() ? "STRIDEJOURNAL - no picture: " + why : "STRIDEJOURNAL - saved " + name;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options) {
+  return std::make_unique<WindowFrontEnd>(options);
+}
+
+bool window_display_available() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+}  // namespace sj

@@ -1,0 +1,81 @@
+// The program killed outright (SIGKILL) in the middle of data entry: the year file holds exactly the runs
+// confirmed before, byte for byte, and nothing of the run being typed.
+//
+// The child is held in place by its own script: a snap to a named pipe cannot finish until someone
+// opens the pipe. The first pipe is read by the test (the screen at that moment, which also says the
+// child got there); the second is never opened, so the child waits there, mid-entry, until it is killed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "faults/program_child.h"
+#include "support/headless_run.h"
+
+namespace sj {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+// Reads the screen the child writes into `fifo`; empty when the child ends or nothing comes in time.
+std::string screen_from(const fs::path& fifo, test::ProgramChild& child) {
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string text;
+  bool writer_seen = false;
+  // A generous bound on the wait, only so a broken program cannot hang the test run.
+  for (int waited_ms = 0; waited_ms < 60000 && child.running(); waited_ms += 50) {
+    struct pollfd p {fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+      writer_seen = true;
+    } else if (n == 0 && writer_seen) {
+      break;  // the child closed its end: the screen is complete
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+TEST(Kill, InTheMiddleOfDataEntry) {
+  TempDir dir;
+  const fs::path here = dir.path() / "here.fifo", stop = dir.path() / "stop.fifo";
+  ASSERT_EQ(::mkfifo(here.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(stop.c_str(), 0600), 0);
+  const std::string script =
+      "key x\nkey a\nline 88\n"
+      "line t\nline 5\nline 12\nline 6.2\nline 45\nline 30\nkey c\nkey a\n"
+      "line r\nline 6\nline 1\nline 3.1\nline 20\nline 5\nkey c\nkey a\n"
+      // The third run: two answers given, the third half typed.
+      "line t\nline 7\ntype 2\n"
+      "snap " + here.string() + "\nsnap " + stop.string() + "\n"
+      "type 0\nenter\nline 10\nline 60\nline 0\nkey c\nkey r\n";
+  const fs::path script_path = dir.path() / "entry.script";
+  { std::ofstream(script_path, std::ios::binary) << script; }
+
+  test::ProgramChild child(dir.path(), script_path);
+  ASSERT_TRUE(child.started());
+  const auto rows = test::rows_of(screen_from(here, child));
+  ASSERT_TRUE(child.running()) << "the program waits in the middle of the third run";
+  EXPECT_EQ(rows.at(10), "ENTER DAY (DA) 2") << "held with the day half typed";
+
+  const std::string confirmed = "T, 5  12 88 6.2  45  30 \r\nR, 6  1 88 3.1  20  5 \r\n";
+  EXPECT_EQ(dir.read("88.DAT"), confirmed) << "both confirmed runs are on disk before the kill";
+  child.kill(SIGKILL);
+  const auto end = child.finish();
+  EXPECT_EQ(end.signal, SIGKILL);
+  EXPECT_EQ(dir.read("88.DAT"), confirmed) << "exactly the two confirmed runs, byte for byte";
+}
+
+}  // namespace
+}  // namespace sj
