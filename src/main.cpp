@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -65,29 +66,30 @@ void write_outputs(const sj::Screen& screen, const Options& o) {
   }
 }
 
-int run_interactive(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
-  if (!front_end) {
-    std::cerr << "stridejournal: this front end is not available in this build\n";
-    return 2;
-  }
-  sj::Machine machine(*front_end, sj::MachineOptions{o.graphics, o.mouse});
-  std::string why;
-  if (!front_end->start(machine, &why)) {
-    std::cerr << "stridejournal: " << why << "\n";
-    return 2;
-  }
+// Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
+// `why`), so that --ui auto can try the next one.
+std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
+  sj::Machine machine(front_end, sj::MachineOptions{o.graphics, o.mouse});
+  if (!front_end.start(machine, &why)) return std::nullopt;
   std::string last_words;
   int status = 0;
   try {
     status = sj::run_program(machine, &last_words);
   } catch (...) {
-    front_end->finish(machine);
+    front_end.finish(machine);
     throw;
   }
-  front_end->finish(machine);
+  front_end.finish(machine);
   write_outputs(machine.screen, o);
   if (!last_words.empty()) std::cerr << last_words << "\n";
   return status;
+}
+
+int run_front_end(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
+  std::string why;
+  if (auto status = run_interactive(*front_end, o, why)) return *status;
+  std::cerr << "stridejournal: " << why << "\n";
+  return 2;
 }
 
 }  // namespace
@@ -167,13 +169,17 @@ int main(int argc, char** argv) {
 
   sj::FrontEndOptions fe{o.record};
 #ifdef SJ_HAVE_WINDOW
-  if (o.ui == "window" || (o.ui == "auto" && sj::window_display_available()))
-    return run_interactive(sj::make_window_front_end(fe), o);
+  if (o.ui == "window") return run_front_end(sj::make_window_front_end(fe), o);
+  if (o.ui == "auto" && sj::window_display_available()) {
+    std::string why;
+    if (auto status = run_interactive(*sj::make_window_front_end(fe), o, why)) return *status;
+    std::cerr << "stridejournal: no window (" << why << "); using the terminal\n";
+  }
 #else
   if (o.ui == "window") {
     std::cerr << "stridejournal: this build has no window front end (it was built without SDL2); try --ui terminal\n";
     return 2;
   }
 #endif
-  return run_interactive(sj::make_terminal_front_end(fe), o);
+  return run_front_end(sj::make_terminal_front_end(fe), o);
 }

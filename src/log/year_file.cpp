@@ -118,6 +118,18 @@ std::unique_ptr<YearFile> YearFile::open_for_appending(const std::string& name, 
       break;
     }
   }
+  // A last record without its line end still loads; a record written straight behind it would fuse
+  // with it and make the whole file fail to load, so that line is ended first.
+  if (file->offset_ > 0) {
+    unsigned char last = 0;
+    for (;;) {
+      const ssize_t n = ::pread(fd, &last, 1, file->offset_ - 1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(errno, name);
+      file->end_line_first_ = n == 1 && last != '\n' && last != '\r';
+      break;
+    }
+  }
   return file;
 }
 
@@ -151,6 +163,12 @@ void YearFile::append(std::string_view bytes) {
     size_at_open_ = offset_;
   }
   if (::lseek(fd_, offset_, SEEK_SET) < 0 && errno != ESPIPE) fail(errno, name_);
+  std::string ended_first;
+  if (end_line_first_) {
+    ended_first = "\r\n";
+    ended_first += bytes;
+    bytes = ended_first;
+  }
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = writer_(fd_, bytes.data() + done, bytes.size() - done);
@@ -166,6 +184,7 @@ void YearFile::append(std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   offset_ += static_cast<off_t>(done);
+  end_line_first_ = false;
 }
 
 void write_record(YearFile* file, std::string_view run_type, float month, float day,

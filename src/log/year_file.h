@@ -26,6 +26,7 @@ public:
   static std::unique_ptr<YearFile> open_for_reading(const std::string& name);
   // Missing: created empty. Otherwise writing starts at the first byte 26 within the last 128 bytes, or
   // at the end; the first record written drops that byte and what follows it (no load reads them).
+  // When the last line before that point has no line end, the first record is preceded by CR LF.
   static std::unique_ptr<YearFile> open_for_appending(const std::string& name, Writer writer = {});
 
   ~YearFile() override;
@@ -61,6 +62,7 @@ private:
   Writer writer_;
   off_t offset_ = 0;
   off_t size_at_open_ = 0;
+  bool end_line_first_ = false;  // the file's last line lacks its CR LF
 };
 
 // Appends one record to the open year file; no file (or one open for reading): error 52.

@@ -76,7 +76,8 @@ void list_year_files(Program& p) {
   if (::statvfs(".", &fs) == 0)
     free_bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
   print_long(s, free_bytes, PrintEnd::stay);
-  s.print_text("Bytes free", PrintEnd::newline);
+  // The line stays open: the caller ends it, so its prompt follows on the next row.
+  s.print_text("Bytes free", PrintEnd::stay);
 }
 
 }  // namespace sj

@@ -4,6 +4,7 @@
 #include "shell/program.h"
 
 namespace sj {
-// Prints the directory line, the "*.DAT" names and the free space; error 53 when no name matches.
+// Prints the directory line, the "*.DAT" names and the free space, leaving the cursor behind "Bytes free";
+// error 53 when no name matches.
 void list_year_files(Program& p);
 }  // namespace sj

@@ -9,6 +9,7 @@
 #include "platform/numbers.h"
 #include "platform/screen.h"
 #include "reports/reports.h"
+#include "reports/single_sums.h"
 #include "shell/shell.h"
 
 namespace sj {
@@ -52,8 +53,8 @@ void month_table(Program& p) {
   for (int slot = 1;; ++slot) {
     const LogEntry& e = p.log[slot];
     if (e.month == static_cast<float>(p.selected_month)) {
-      total_miles += e.miles;
-      total_pace += e.pace;
+      total_miles = checked_sum(total_miles, e.miles);
+      total_pace = checked_sum(total_pace, e.pace);
       ++run_count;
       if (run_count < second_column_from) {
         screen.locate_column(first_column);

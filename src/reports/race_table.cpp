@@ -6,6 +6,7 @@
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
+#include "reports/single_sums.h"
 #include "shell/shell.h"
 
 namespace sj {
@@ -89,7 +90,7 @@ void race_table(Program& p) {
     const LogEntry& e = p.log[slot];
     if (e.run_type == "R") {
       place_race(p, race_count, e);
-      pace_sum += e.pace;
+      pace_sum = checked_sum(pace_sum, e.pace);
       ++race_count;
     }
     if (slot == p.next_slot) break;

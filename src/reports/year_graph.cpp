@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
+#include "reports/single_sums.h"
 #include "shell/shell.h"
 
 namespace sj {
@@ -32,8 +33,8 @@ std::array<MonthTotals, 13> month_totals(const Program& p) {
     const LogEntry& e = p.log[slot];
     if (e.month < 1 || e.month > 12 || e.month != std::floor(e.month)) continue;
     MonthTotals& t = totals[static_cast<std::size_t>(e.month)];
-    t.miles += e.miles;
-    t.pace += e.pace;
+    t.miles = checked_sum(t.miles, e.miles);
+    t.pace = checked_sum(t.pace, e.pace);
     ++t.runs;
   }
   return totals;
@@ -121,10 +122,12 @@ void draw_boxes(Screen& screen, const std::array<MonthTotals, 13>& totals, const
     if (!(t.pace > 0)) continue;
     const double x0 = 30 + 40 * m;
     const float average = checked_div(t.pace, static_cast<float>(t.runs));
-    const float hp = checked_div(average - static_cast<float>(s.pace_low),
-                                 static_cast<float>(s.pace_high - s.pace_low)) * 170.0f;
-    const float hm = checked_div(t.miles - static_cast<float>(s.miles_low),
-                                 static_cast<float>(s.miles_high - s.miles_low)) * 170.0f;
+    const float hp = checked_product(checked_div(average - static_cast<float>(s.pace_low),
+                                                 static_cast<float>(s.pace_high - s.pace_low)),
+                                     170.0f);
+    const float hm = checked_product(checked_div(t.miles - static_cast<float>(s.miles_low),
+                                                 static_cast<float>(s.miles_high - s.miles_low)),
+                                     170.0f);
     const double top_p = 170.0f - hp;
     const double top_m = 170.0f - hm;
     screen.draw_line(x0, top_p, x0, baseline);

@@ -179,5 +179,18 @@ TEST(DataEntry, NewYearAddedThenLoadedInTheNextRun) {
   EXPECT_NE(second.row(8).find("Ready to access data from 1988.DAT"), std::string::npos) << second.row(8);
 }
 
+// A year file whose last record was left without its line end (it loads as it is) still loads with
+// every run after a run is added to it.
+TEST(DataEntry, AddingToAFileWhoseLastLineIsUnended) {
+  TempDir dir;
+  dir.write("88.DAT", "R, 10  4 88 3.1  18  5");
+  const auto add = run_script(to_year_88 + run_keys + "key c\nkey r\nkey e\n", false);
+  EXPECT_EQ(add.result.status, 0);
+  EXPECT_EQ(dir.read("88.DAT"), "R, 10  4 88 3.1  18  5\r\n" + run_bytes);
+  const auto table = run_script("key x\nkey t\nline 88\nline 5\n", false);
+  EXPECT_EQ(table.result.status, 0) << table.row(5);
+  EXPECT_EQ(table.row(4), " 5/12/88     6.2    45:30     7:20");
+}
+
 }  // namespace
 }  // namespace sj

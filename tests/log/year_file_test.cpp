@@ -45,8 +45,14 @@ TEST(YearFile, AppendingAtTheEndOfFileMark) {
       {"mark-at-end", run_t + "\x1a", run_t + run_r},
       {"mark-and-junk", run_t + "\x1a" + "junk\r\n", run_t + run_r},
       {"first-of-two-marks", run_t + "\x1a\x1a", run_t + run_r},
-      {"mark-too-far-back", "\x1a" + far_back, "\x1a" + far_back + run_r},
+      {"mark-too-far-back", "\x1a" + far_back, "\x1a" + far_back + "\r\n" + run_r},
       {"no-mark", run_t, run_t + run_r},
+      // A last line without its CR LF (it loads as it is) is ended before the first new record, which
+      // would otherwise fuse with it and make the file fail to load.
+      {"last-line-unended", "T, 5  12 88 6.2  45  30", "T, 5  12 88 6.2  45  30\r\n" + run_r},
+      {"unended-before-mark", "T, 5  12 88 6.2  45  30\x1a", "T, 5  12 88 6.2  45  30\r\n" + run_r},
+      {"ends-with-cr", "T, 5  12 88 6.2  45  30 \r", "T, 5  12 88 6.2  45  30 \r" + run_r},
+      {"empty", "", run_r},
   };
   for (const auto& c : cases) {
     TempDir dir;

@@ -88,8 +88,8 @@ TEST(YearScreens, MissingFileListsTheYearFiles) {
   EXPECT_EQ(run.row(5), "1       .DAT      12345678.DAT      1988    .DAT      89      .DAT");
   EXPECT_EQ(run.row(6), "90      .dat") << "a directory is no year file";
   EXPECT_TRUE(is_free_space_line(run.row(7))) << run.row(7);
-  EXPECT_EQ(run.row(8), "");
-  EXPECT_EQ(run.row(9), "ENTER PREFIX (YR) OF FILE DESIRED");
+  EXPECT_EQ(run.row(8), "ENTER PREFIX (YR) OF FILE DESIRED") << "the empty print ends the free-space line";
+  EXPECT_EQ(run.row(9), "");
 }
 
 TEST(YearScreens, WrongPrefixListsAgain) {
@@ -98,7 +98,7 @@ TEST(YearScreens, WrongPrefixListsAgain) {
   const auto run = run_script("key x\nkey y\nline 88\nline 87\n", false);
   EXPECT_EQ(run.row(1), "FILE FOR YEAR REQUESTED DOES NOT EXIST");
   EXPECT_EQ(run.row(5), "89      .DAT");
-  EXPECT_EQ(run.row(8), "ENTER PREFIX (YR) OF FILE DESIRED") << "a new prompt, nothing typed on it yet";
+  EXPECT_EQ(run.row(7), "ENTER PREFIX (YR) OF FILE DESIRED") << "a new prompt, nothing typed on it yet";
   EXPECT_EQ(run.result.status, 0);
 }
 

@@ -141,6 +141,20 @@ TEST(MonthTable, WideTotalIsMarked) {
   EXPECT_EQ(rig.cells(21, 49, 7), "%1100.0");
 }
 
+// A total too large for a single is the program's overflow, not a shown value.
+TEST(MonthTable, TotalMilesBeyondTheSingleRangeIsAnOverflow) {
+  TableRig rig({{8, 1, 3e38f, 400, 0, 1e-36f}, {8, 2, 3e38f, 400, 0, 1e-36f}});
+  rig.host.line("8");
+  try {
+    month_table(rig.p);
+    ADD_FAILURE() << "the table was shown";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::overflow);
+  } catch (const ProgramEnd&) {
+    ADD_FAILURE() << "the table was shown";
+  }
+}
+
 // The whole program on a year file: the first report loads the year, the next one asks the month at once.
 TEST(MonthTable, FromTheMenuOnAYearFile) {
   test::TempDir dir;

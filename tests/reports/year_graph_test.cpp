@@ -145,6 +145,20 @@ TEST(YearGraph, PaceBelowTheScaleFillsTheOpenArea) {
   EXPECT_FALSE(rig.px(85, 140)) << "january's closed miles box stays empty";
 }
 
+// A box height too large for a single is the program's overflow, not a box drawn from an infinity: a
+// month behind a gap in the scale scan may hold any pace.
+TEST(YearGraph, BoxHeightBeyondTheSingleRangeIsAnOverflow) {
+  Rig rig{{1, 8, 8.0f}, {3, 1e-30f, 3e38f}};
+  try {
+    year_graph(rig.p);
+    ADD_FAILURE() << "the graph was drawn";
+  } catch (const ProgramError& e) {
+    EXPECT_EQ(e.code(), err::overflow);
+  } catch (const ProgramEnd&) {
+    ADD_FAILURE() << "the graph was drawn";
+  }
+}
+
 // The whole program: M on the menu loads the year, then draws it.
 TEST(YearGraph, FromTheMenuWithAYearFile) {
   test::TempDir dir;

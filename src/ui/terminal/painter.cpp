@@ -26,7 +26,7 @@ TermCell Painter::look_of(const Screen& screen, int row, int column) {
   TermCell cell;
   cell.text = cell_utf8(look);
   cell.reverse = look.kind == CellLook::inverted;
-  if (cell.text.empty()) cell.text = " ";
+  if (cell.text.empty()) cell.text.assign(1, ' ');
   return cell;
 }
 
@@ -57,11 +57,17 @@ void Painter::move_to(int row, int column) {
   } else if (at_row_ > 0 && row == at_row_ + 1 && column == 1) {
     out_ += "\r\n";
   } else if (at_row_ == row && at_column_ > 0) {
-    out_ += "\x1b[" + std::to_string(column) + "G";
+    out_ += "\x1b[";
+    out_ += std::to_string(column);
+    out_ += 'G';
   } else {
-    out_ += "\x1b[" + std::to_string(row);
-    if (column != 1) out_ += ";" + std::to_string(column);
-    out_ += "H";
+    out_ += "\x1b[";
+    out_ += std::to_string(row);
+    if (column != 1) {
+      out_ += ';';
+      out_ += std::to_string(column);
+    }
+    out_ += 'H';
   }
   at_row_ = row;
   at_column_ = column;

@@ -1,14 +1,12 @@
 // The pointer as the program's mouse driver sees it: xterm mouse reports (cells, or pixels under
 // SGR-pixels) turned into a position on the 640 x 200 screen and the button bits held.
 #pragma once
+#include "ui/common/input_queue.h"
 #include "ui/terminal/input_parser.h"
 
 namespace sj::term {
 
-struct PointerState {
-  int x = 0, y = 0, buttons = 0;  // buttons: bit 0 left, bit 1 right
-  friend bool operator==(const PointerState&, const PointerState&) = default;
-};
+using ui::PointerState;
 
 class PointerTracker {
 public:

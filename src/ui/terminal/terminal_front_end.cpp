@@ -10,7 +10,7 @@
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
 #include "ui/terminal/input_parser.h"
-#include "ui/terminal/input_queue.h"
+#include "ui/common/input_queue.h"
 #include "ui/terminal/painter.h"
 #include "ui/terminal/pointer.h"
 #include "ui/terminal/signals.h"
@@ -62,7 +62,7 @@ private:
   term::Tty tty_;
   term::InputParser parser_;
   term::PointerTracker pointer_;
-  term::InputQueue queue_;
+  ui::InputQueue queue_;
   term::Painter painter_;
   std::unique_ptr<Recorder> recorder_;
   term::TtySize size_;

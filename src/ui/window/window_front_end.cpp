@@ -14,7 +14,7 @@
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
-#include "ui/terminal/input_queue.h"
+#include "ui/common/input_queue.h"
 #include "ui/window/layout.h"
 #include "ui/window/window_keys.h"
 
@@ -70,7 +70,7 @@ private:
 
   // Keys and pointer states go to the machine by the rules of a scripted run (the same queue as the
   // terminal's), so a click shorter than a poll is not lost and a recording replays to the same screens.
-  term::InputQueue queue_;
+  ui::InputQueue queue_;
   std::unique_ptr<Recorder> recorder_;
   int buttons_ = 0;
   int pointer_shown_ = -1;  // -1: not set yet
@@ -79,7 +79,8 @@ private:
 
 bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    const char* why = SDL_GetError();
+    if (error) *error = std::string(what) + (why && *why ? std::string(": ") + why : std::string());
     close();
     return false;
   };
@@ -92,6 +93,12 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
   video_up_ = true;
+  // Without a display SDL may still start a video driver that shows nothing and takes no input.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev" || driver == "KMSDRM") {
+    SDL_ClearError();
+    return fail(("no display to open a window on (SDL's '" + driver + "' driver); set DISPLAY, or use --ui terminal").c_str());
+  }
 
   int w = 1280, h = 1000;
   SDL_Rect usable;
@@ -195,7 +202,7 @@ void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
 }
 
 void WindowFrontEnd::add_mouse(int window_x, int window_y) {
-  term::PointerState s;
+  ui::PointerState s;
   window::output_to_screen(layout_, static_cast<int>(window_x * points_to_output_x_),
                            static_cast<int>(window_y * points_to_output_y_), &s.x, &s.y);
   s.buttons = buttons_;

@@ -8,9 +8,14 @@
 
 #include "platform/machine.h"
 #include "ui/common/recorder.h"
-#include "ui/terminal/pointer.h"
 
-namespace sj::term {
+namespace sj::ui {
+
+// The pointer as the machine is given it: a position on the 640 x 200 screen and the button bits held.
+struct PointerState {
+  int x = 0, y = 0, buttons = 0;  // buttons: bit 0 left, bit 1 right
+  friend bool operator==(const PointerState&, const PointerState&) = default;
+};
 
 class InputQueue {
 public:
@@ -40,4 +45,4 @@ private:
   long seen_at_ = 0;
 };
 
-}  // namespace sj::term
+}  // namespace sj::ui

@@ -6,9 +6,9 @@
 
 #include "platform/keyboard.h"
 #include "ui/common/recorder.h"
-#include "ui/terminal/input_queue.h"
+#include "ui/common/input_queue.h"
 
-namespace sj::term {
+namespace sj::ui {
 namespace {
 
 struct NoHost : Host {
@@ -130,4 +130,4 @@ TEST_F(QueueFixture, KeyReadOnlyWaitNeverHoldsKeysForEver) {
 }
 
 }  // namespace
-}  // namespace sj::term
+}  // namespace sj::ui

@@ -1,6 +1,6 @@
-#include "ui/terminal/input_queue.h"
+#include "ui/common/input_queue.h"
 
-namespace sj::term {
+namespace sj::ui {
 
 namespace {
 // A pointer state not taken by a status read within this many polls is taken as seen: the program is
@@ -66,4 +66,4 @@ bool InputQueue::deliver_more(Machine& m, PollKind kind, Recorder* recorder) {
   return delivered;
 }
 
-}  // namespace sj::term
+}  // namespace sj::ui
