@@ -15,8 +15,7 @@ namespace {
 
 constexpr std::size_t max_line = 255;
 
-// The full-line beep: the machine has no sound, so the refused key is the only sign.
-void beep(Machine&) {}
+void beep(Machine& machine) { machine.host().beep(machine); }
 
 bool is_scan_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

@@ -25,6 +25,8 @@ public:
   // Called before every read of the keyboard or the mouse. May throw ProgramEnd (end of script,
   // window closed, terminal hung up).
   virtual void poll(Machine& machine, PollKind kind) = 0;
+  // The line editor's beep for a key refused on a full line; a host without sound leaves it silent.
+  virtual void beep(Machine&) {}
 };
 
 struct MachineOptions {

@@ -207,6 +207,21 @@ TEST_F(LineInput, LineHoldsAtMost255Characters) {
   EXPECT_EQ(line, std::string(254, 'a') + "c");
 }
 
+// Counts the beeps the line editor asks its host for.
+struct BeepingHost : test::TestHost {
+  int beeps = 0;
+  void beep(Machine&) override { ++beeps; }
+};
+
+TEST(LineEditor, EachRefusedKeyBeeps) {
+  BeepingHost host;
+  Machine machine{host, MachineOptions{}};
+  host.type(std::string(255, 'a'));
+  host.type("bc").key(key::backspace).type("d").key(key::enter);
+  EXPECT_EQ(read_line(machine), std::string(254, 'a') + "d");
+  EXPECT_EQ(host.beeps, 2) << "b and c are refused; backspace and d fit";
+}
+
 TEST_F(LineInput, CtrlCEndsTheProgram) {
   machine.keyboard.push("1");
   machine.keyboard.push(key::ctrl_c);

@@ -45,6 +45,7 @@ public:
   bool start(Machine& machine, std::string* error) override;
   void finish(Machine& machine) override;
   void poll(Machine& machine, PollKind kind) override;
+  void beep(Machine&) override { tty_.write_all("\a"); }
 
 private:
   void query_terminal(Machine& machine);
