@@ -35,5 +35,9 @@ bench: setup
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	./bench/run.sh $(BUILD)-bench
 
+# The libFuzzer targets, each for FUZZ_SECONDS (clang and its runtime: SJ_SETUP_TEST_TOOLS=1 make setup).
+fuzz: setup
+	./fuzz/run.sh
+
 clean:
 	rm -rf $(BUILD) $(BUILD)-*

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The terminal front end's costs: CPU used while idle in the menu (in tmux), and the bytes written to
-# the terminal per highlight bar move (under a pseudo-terminal).
+# the terminal per highlight bar move and the latency from a key to its echo (under a pseudo-terminal).
 # Usage: bench/measure_terminal.sh BUILD_FOLDER
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -79,6 +79,28 @@ for i in range(moves):
     os.write(fd, b"\x1b[<35;40;%dM" % row)
     total += len(read_for(0.15))
 print("bar move: %d bytes on average over %d moves (80 x 25 terminal)" % (total // moves, moves))
+
+# Latency: from a key written to the terminal until the first byte of the screen change it causes.
+os.write(fd, b"C")  # coaching: a prompt, where each typed digit is echoed
+if not wait_for(b"ENTER YOUR LATEST"):
+    print("key latency: the prompt did not come"); sys.exit(1)
+read_for(0.3)
+samples = []
+for i in range(30):
+    t = time.perf_counter()
+    os.write(fd, b"1")
+    r, _, _ = select.select([fd], [], [], 2)
+    if r:
+        os.read(fd, 65536)
+        samples.append(time.perf_counter() - t)
+    read_for(0.05)
+samples.sort()
+if samples:
+    print("key latency: median %.2f ms, worst %.2f ms over %d keys" % (
+        samples[len(samples) // 2] * 1000, samples[-1] * 1000, len(samples)))
+os.write(fd, b"\x03")
+read_for(0.5)
+os.kill(pid, 15)
 os.write(fd, b"E")
 read_for(0.5)
 try:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -197,15 +198,23 @@ bool is_program_code(int code) {
 }
 
 void load_and_show(const std::uint8_t* data, std::size_t size) {
-  static const bool in_own_directory = [] {
-    char pattern[] = "/tmp/sj-year-fuzz-XXXXXX";
-    return ::mkdtemp(pattern) != nullptr && ::chdir(pattern) == 0;
+  // The year file lies in a directory of this process, named by its whole path at the year prompt (the
+  // fuzzer's own files are relative to the current directory, which stays), removed when the fuzzer exits.
+  static char directory[] = "/tmp/sj-year-fuzz-XXXXXX";
+  static const bool have_directory = [] {
+    if (::mkdtemp(directory) == nullptr) return false;
+    std::atexit([] {
+      ::unlink((std::string(directory) + "/88.DAT").c_str());
+      ::rmdir(directory);
+    });
+    return true;
   }();
-  if (!in_own_directory || size < 2) return;
+  if (!have_directory || size < 2) return;
+  const std::string year = std::string(directory) + "/88";
   const int month = data[0] % 14;  // 0 and 13 are asked again
   const bool mouse = (data[1] & 1) != 0;
   {
-    std::ofstream out("88.DAT", std::ios::binary | std::ios::trunc);
+    std::ofstream out(year + ".DAT", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(size - 2));
   }
   void (*const reports[])(sj::Program&) = {sj::month_table, sj::month_graph, sj::year_graph, sj::race_table,
@@ -215,7 +224,7 @@ void load_and_show(const std::uint8_t* data, std::size_t size) {
     sj::Machine machine(host, sj::MachineOptions{true, mouse});
     sj::Program p(machine);
     machine.screen.set_screen_mode(2);
-    host.line("88");
+    host.line(year);
     try {
       sj::load_year(p);
     } catch (const sj::ProgramError& e) {

@@ -26,7 +26,7 @@ const std::string confirmed_run_script =
 const std::string confirmed_run_bytes = "T, 5  12 87 6.2  45  30 \r\n";
 const std::string old_run = "R, 4  2 88 3.1  18  5 \r\n";
 
-std::string adding(const std::string& year) { return "key a\nline " + year + "\nline t\n"; }
+std::string adding(const std::string& year) { return "key a\nline " + year + "\n"; }
 std::string loading(const std::string& year) { return "key y\nline " + year + "\n"; }
 
 // A session that ends on the fault: the error screen is left with a key.
