@@ -40,6 +40,29 @@ TEST(Title, BannerAndPromptInTextMode) {
   for (int row : {1, 8, 9, 16, 23}) EXPECT_EQ(r.row(row), "") << "row " << row;
 }
 
+TEST(Title, EndsOnAnyKeyOrTheLeftButtonAlone) {
+  test::TempDir dir;
+  const struct {
+    const char* id;
+    const char* script;
+    bool mouse;
+    bool ends;
+  } cases[] = {
+      {"letter", "key x\nwait\n", true, true},
+      {"extended key, no mouse", "key f1\n", false, true},
+      {"extended key, mouse", "key up\nwait\n", true, true},
+      {"left button", "mouse 9 9 1\nwait\n", true, true},
+      {"right button", "mouse 9 9 2\nwait\nwait\n", true, false},
+      {"both buttons", "mouse 9 9 3\nwait\nwait\n", true, false},
+      {"left button without a driver", "mouse 9 9 1\nwait\nwait\n", false, false},
+  };
+  for (const auto& c : cases) {
+    auto r = run_script(c.script, c.mouse);
+    const bool on_title = r.row(24).find("TYPE ANY KEY TO CONTINUE") != std::string::npos;
+    EXPECT_EQ(on_title, !c.ends) << c.id;
+  }
+}
+
 TEST(Menu, TitleLineItemsAndFrame) {
   test::TempDir dir;
   for (bool mouse : {true, false}) {
