@@ -52,8 +52,6 @@ public:
   void write_char(std::uint8_t code);
   // Line end: column 1 of the next row, scrolling rows 1 to 24 when needed; row 25 never moves.
   void line_end();
-  // The line-fit rule for a text of `length` characters about to be written.
-  void fit_line(std::size_t length);
   // Applies a PrintEnd after a text has been written.
   void end_print(PrintEnd end);
 
@@ -86,6 +84,8 @@ public:
   void mark_all_changed();
 
 private:
+  // The line-fit rule for a text of `length` characters about to be written.
+  void fit_line(std::size_t length);
   static std::size_t cell_index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * text_cols + (column - 1));
   }
