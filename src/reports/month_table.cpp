@@ -91,9 +91,7 @@ void month_table(Program& p) {
   screen.locate(22, 49);
   print_using(screen, "##:##", {average_minutes, average_seconds}, PrintEnd::newline);
 
-  screen.locate(25, 50);
-  screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj

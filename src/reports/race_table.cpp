@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* heading = " DATE       MILES    E.T.   MIN/MILE ";
 constexpr const char* row_template = "##/##/##    ##.#   ###:##    ##:##";
-constexpr const char* prompt = "TYPE ANY KEY TO CONTINUE";
 
 void write_row(Screen& screen, const LogEntry& e) {
   print_using(screen, row_template,
@@ -42,11 +41,9 @@ void open_right_column(Screen& screen) {
 }
 
 void next_page(Program& p) {
-  Screen& screen = p.screen;
-  screen.locate(25, 50);
-  screen.print_text(prompt, PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
   p.location_code = 1810;
+  Screen& screen = p.screen;
   screen.clear_screen();
   write_heading(screen, 1);
 }
@@ -106,9 +103,7 @@ void race_table(Program& p) {
     write_average(screen, pace_sum, race_count);
   }
 
-  screen.locate(25, 50);
-  screen.print_text(prompt, PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj
