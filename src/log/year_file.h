@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -49,6 +50,9 @@ public:
 
 private:
   YearFile(int fd, std::string name, bool appending);
+  // The steps both opens share: error codes for a failed open, 75 for a directory, then blocking I/O.
+  static std::unique_ptr<YearFile> open_file(const std::string& name, int flags, bool appending,
+                                             struct stat& st);
   bool fill();
 
   int fd_ = -1;
