@@ -48,6 +48,8 @@ public:
   bool gone() const { return gone_; }
 
 private:
+  // Every recorded mode's undoing, newest first.
+  std::string undo_bytes() const;
   void arm_crash_restore();
 
   int fd_ = -1;
