@@ -45,8 +45,6 @@ public:
 
   // Appending: the bytes go to the system whole before this returns (no buffer of the program's own).
   void append(std::string_view bytes);
-  // Where the next record starts (appending).
-  off_t write_offset() const { return offset_; }
 
 private:
   YearFile(int fd, std::string name, bool appending);
