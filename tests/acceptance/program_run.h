@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,17 @@ inline bool pbm_foreground(const std::string& pbm, int x, int y) {
   const auto byte = header.size() + static_cast<std::size_t>(y) * 80 + static_cast<std::size_t>(x) / 8;
   if (pbm.compare(0, header.size(), header) != 0 || byte >= pbm.size()) return false;
   return ((static_cast<unsigned char>(pbm[byte]) >> (7 - x % 8)) & 1) == 0;
+}
+
+}  // namespace sj::test
+
+namespace sj::test {
+
+// A script of one step per argument.
+inline std::string steps(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (const auto& l : lines) (s += l) += '\n';
+  return s;
 }
 
 }  // namespace sj::test
