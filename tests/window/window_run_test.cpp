@@ -58,7 +58,13 @@ protected:
       if (window_.empty()) std::this_thread::sleep_for(50ms);
     }
     ASSERT_FALSE(window_.empty()) << "no window appeared; stderr: " << stderr_text();
-    ASSERT_TRUE(x_->run("xdotool windowfocus --sync " + window_)) << "cannot give the window the keyboard";
+    // The window can be found before it is mapped; under load, focusing it may take a few tries.
+    bool focused = false;
+    for (const auto focus_end = Clock::now() + 10s; !focused && Clock::now() < focus_end && program_.running();) {
+      focused = x_->run("xdotool windowfocus --sync " + window_);
+      if (!focused) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(focused) << "cannot give the window the keyboard; stderr: " << stderr_text();
     // The pointer leaves the window (the title screen takes no notice), so the program sees it only
     // where a test moves it in.
     expect_window_shows("");
