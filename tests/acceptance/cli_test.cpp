@@ -1,0 +1,154 @@
+// The executable from outside: options, scripts from a file or standard input, the exit statuses, and
+// the screen and image files it leaves in the current directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "acceptance/program_run.h"
+
+namespace sj {
+namespace {
+
+using test::run_headless_program;
+using test::run_program;
+using test::TempDir;
+
+TEST(Cli, HelpVersionAndBadOptions) {
+  TempDir dir;
+  const auto help = run_program(dir.path(), {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--script"), std::string::npos) << help.out;
+  const auto version = run_program(dir.path(), {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("stridejournal ", 0), 0u) << version.out;
+  const struct {
+    const char* id;
+    std::vector<std::string> args;
+  } bad[] = {
+      {"unknown-option", {"--bogus"}},
+      {"ui-value", {"--ui", "teletype"}},
+      {"script-without-file", {"--script"}},
+      {"image-ending", {"--script", "-", "--image-out", "screen.gif"}},
+  };
+  for (const auto& c : bad) {
+    const auto end = run_program(dir.path(), c.args);
+    EXPECT_EQ(end.status, 2) << c.id;
+    EXPECT_FALSE(end.err.empty()) << c.id << ": the reason goes to standard error";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing ran, nothing was written";
+}
+
+TEST(Cli, MalformedScriptRunsNothing) {
+  const struct {
+    const char* id;
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"unknown-key", "key x\n# a comment\n\nkey bogus\n", "script line 4: "},
+      {"unknown-step", "key x\npress a\n", "script line 2: "},
+      {"mouse-off-screen", "mouse 640 10\n", "script line 1: "},
+      {"mouse-missing-y", "mouse 10\n", "script line 1: "},
+      {"wait-with-argument", "wait 3\n", "script line 1: "},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto end = run_headless_program(dir, c.script);
+    EXPECT_EQ(end.status, 2) << c.id;
+    EXPECT_EQ(end.err.rfind(c.message, 0), 0u) << c.id << ": " << end.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "screen.txt")) << c.id;
+  }
+}
+
+TEST(Cli, ScreenTextFileHas25RowsWithoutTrailingBlanks) {
+  TempDir dir;
+  const auto end = run_headless_program(dir, "");
+  EXPECT_EQ(end.status, 0);
+  const std::string text = dir.read("screen.txt");
+  const auto rows = test::rows_of(text);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25) << "one line per text row";
+  EXPECT_EQ(rows[24], std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE") << "the title waits for its key";
+  EXPECT_EQ(rows[10].substr(0, 20), std::string(20, ' ')) << "the banner's second line starts at column 21";
+  for (int r = 1; r <= 25; ++r) EXPECT_FALSE(rows[r].ends_with(" ")) << "row " << r;
+}
+
+TEST(Cli, ScriptFromStandardInput) {
+  TempDir dir;
+  const auto end = run_program(dir.path(), {"--script", "-", "--no-mouse", "--screen-out", "screen.txt"},
+                               "key x\nkey a\n");
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[8], "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)");
+}
+
+TEST(Cli, ImageFilesOfTheMenu) {
+  TempDir dir;
+  const auto end = run_headless_program(dir, "key x\n", {"--no-mouse"});
+  EXPECT_EQ(end.status, 0);
+  const std::string pbm = dir.read("screen.pbm");
+  ASSERT_EQ(pbm.size(), 11u + 80 * 200) << "P4 header and 640 x 200 bits";
+  EXPECT_EQ(pbm.substr(0, 11), "P4\n640 200\n");
+  EXPECT_TRUE(test::pbm_foreground(pbm, 40, 47)) << "the frame's top-left corner";
+  EXPECT_TRUE(test::pbm_foreground(pbm, 580, 150)) << "the frame's bottom-right corner";
+  EXPECT_TRUE(test::pbm_foreground(pbm, 300, 70)) << "the divider";
+  EXPECT_FALSE(test::pbm_foreground(pbm, 0, 0)) << "the background is black";
+  EXPECT_FALSE(test::pbm_foreground(pbm, 300, 46)) << "above the frame";
+  // The "T" of "To add data" at row 11, column 13: its top bar.
+  EXPECT_TRUE(test::pbm_foreground(pbm, 97, 80) || test::pbm_foreground(pbm, 98, 80));
+
+  const auto png_end = run_program(dir.path(), {"--script", "script.txt", "--image-out", "screen.png", "--no-mouse"});
+  EXPECT_EQ(png_end.status, 0);
+  const std::string png = dir.read("screen.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\0\xc8", 8)) << "640 x 200";
+}
+
+TEST(Cli, ExitStatusesAndTheScreenLeft) {
+  const struct {
+    const char* id;
+    const char* script;
+    std::vector<std::string> options;
+    int status;
+    int row;
+    const char* text;  // found in that row of the screen file
+  } cases[] = {
+      // The menu reads the key, then the mouse: that poll ends the run before E is acted on.
+      {"script-ran-out", "key x\nkey e\n", {}, 0, 8, "STRIDEJOURNAL Version 3.3"},
+      {"no-graphics", "key x\n", {"--no-graphics"}, 0, 10, "PROGRAM REQUIRES COLOR GRAPHICS COMPATIBLE ADAPTER"},
+      {"general-error-after-its-key", "key x\nkey y\nline nodir/88\nkey x\nwait\n", {}, 1, 6,
+       "ERROR IN OPERATION, READ MANUAL"},
+      {"ctrl-c-while-typing", "key x\nkey y\ntype 8\nkey ctrl-c\nline 9\n", {}, 130, 8,
+       "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED 8"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto end = run_headless_program(dir, c.script, c.options);
+    EXPECT_EQ(end.status, c.status) << c.id << ": " << end.err;
+    const auto rows = test::rows_of(dir.read("screen.txt"));
+    EXPECT_NE(rows[static_cast<std::size_t>(c.row)].find(c.text), std::string::npos)
+        << c.id << ": row " << c.row << " is '" << rows[static_cast<std::size_t>(c.row)] << "'";
+  }
+  TempDir dir;
+  EXPECT_EQ(run_headless_program(dir, "key x\nkey e\nwait\nkey a\n").status, 0) << "shutdown";
+  const std::string text = dir.read("screen.txt");
+  EXPECT_EQ(text, std::string(25, '\n')) << "after the end the text screen is blank";
+  EXPECT_EQ(dir.read("screen.pbm").find_first_not_of('\xff', 11), std::string::npos) << "and its image black";
+}
+
+TEST(Cli, YearFilesAreReadAndWrittenInTheCurrentDirectory) {
+  TempDir dir;
+  const auto add = run_headless_program(
+      dir, "key x\nkey a\nline 88\nline r\nline 10\nline 4\nline 3.1\nline 18\nline 5\nkey c\nkey r\n", {"--no-mouse"});
+  EXPECT_EQ(add.status, 0);
+  EXPECT_EQ(dir.read("88.DAT"), "R, 10  4 88 3.1  18  5 \r\n");
+  const auto table = run_headless_program(dir, "key x\nkey r\nline 88\n", {"--no-mouse"});
+  EXPECT_EQ(table.status, 0);
+  const auto rows = test::rows_of(dir.read("screen.txt"));
+  EXPECT_EQ(rows[4], "10/ 4/88     3.1    18: 5     5:50");
+  EXPECT_EQ(rows[22], "                           AVERAGE RACING RATE : 5:50");
+}
+
+}  // namespace
+}  // namespace sj
