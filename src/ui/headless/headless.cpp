@@ -1,7 +1,6 @@
 // The headless host: applies one script step at a time, each once the program has seen the one before.
 #include "ui/headless/headless.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -104,19 +103,22 @@ private:
 
 }  // namespace
 
+void write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
+  if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen)))
+    std::cerr << "stridejournal: cannot write " << screen_out << "\n";
+  if (!image_out.empty()) {
+    std::string why;
+    if (!write_screen_image(screen, image_out, &why)) std::cerr << "stridejournal: " << why << "\n";
+  }
+}
+
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
   HeadlessHost host(steps);
   Machine machine(host, MachineOptions{options.graphics, options.mouse});
   HeadlessResult result;
   result.status = run_program(machine, &result.last_words);
   result.screen = screen_text(machine.screen);
-  if (!options.screen_out.empty() && !write_text_file(options.screen_out, result.screen))
-    std::cerr << "stridejournal: cannot write " << options.screen_out << "\n";
-  if (!options.image_out.empty()) {
-    std::string why;
-    if (!write_screen_image(machine.screen, options.image_out, &why))
-      std::cerr << "stridejournal: " << why << "\n";
-  }
+  write_end_outputs(machine.screen, options.screen_out, options.image_out);
   return result;
 }
 

@@ -33,6 +33,10 @@ struct HeadlessResult {
   std::string last_words;  // "*Break*", a plain report
 };
 
+// --screen-out and --image-out of any run: the screen as text and as an image when the run has ended.
+// A file that cannot be written is reported on standard error; the run's status stays.
+void write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
+
 // Runs the program on a script in the current directory.
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options);
 // Parses and runs; a malformed script gives status 2 with the message in last_words.
