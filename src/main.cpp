@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/frontend.h"
 #include "ui/headless/headless.h"
@@ -43,10 +44,6 @@ struct Options {
 int bad_usage(const std::string& message) {
   std::cerr << "stridejournal: " << message << "\nTry 'stridejournal --help'.\n";
   return 2;
-}
-
-bool ends_with(std::string_view s, std::string_view e) {
-  return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
 }
 
 // Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
@@ -118,7 +115,7 @@ int main(int argc, char** argv) {
       } else if (arg == "--screen-out") {
         o.screen_out = v;
       } else if (arg == "--image-out") {
-        if (!ends_with(v, ".png") && !ends_with(v, ".pbm")) return bad_usage("--image-out needs a .png or .pbm file");
+        if (!sj::is_image_name(v)) return bad_usage("--image-out needs a .png or .pbm file");
         o.image_out = v;
       } else {
         o.record = v;
