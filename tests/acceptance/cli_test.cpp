@@ -175,5 +175,14 @@ TEST(Cli, YearFilesAreReadAndWrittenInTheCurrentDirectory) {
   EXPECT_EQ(rows[22], "                           AVERAGE RACING RATE : 5:50");
 }
 
+TEST(Cli, KeyStepsNameOneCharacter) {
+  TempDir dir;
+  // "key" and two blanks is the space bar; other single characters stand for themselves.
+  const auto end = run_headless_program(dir, "key x\nkey a\nline 88\ntype t\nkey  \nkey #\nkey ,\nkey \"\n",
+                                        {"--no-mouse"});
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[8], "ENTER `T' FOR TRAINING RUN, `R' FOR RACE t #,\"");
+}
+
 }  // namespace
 }  // namespace sj
