@@ -138,9 +138,7 @@ void coaching_advice(Program& p) {
 
   p.location_code = 4561;
   advice_screen(screen, row, interval_splits(row));
-  screen.locate(25, 50);
-  screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj

@@ -53,16 +53,15 @@ void load_year(Program& p) {
   p.screen.print_text(p.year_file_name, PrintEnd::newline);
 
   clear_log(p.log);
-  std::int16_t slot = 1;
-  p.next_slot = 1;
+  p.next_slot = 1;  // the slot the next record goes into
   bool runs_left_out = false;
   while (!p.file1->at_end()) {
-    if (slot > p.log_capacity || slot >= log_slots) {
+    if (p.next_slot > p.log_capacity || p.next_slot >= log_slots) {
       runs_left_out = true;  // the file stays as it is; only the table has no room
       break;
     }
     const StoredFields f = p.file1->read_record();
-    LogEntry& e = p.log[slot];
+    LogEntry& e = p.log[p.next_slot];
     e.run_type = f.run_type;
     e.month = f.month;
     e.day = f.day;
@@ -71,7 +70,6 @@ void load_year(Program& p) {
     e.minutes = f.minutes;
     e.seconds = f.seconds;
     derive_pace(e);
-    ++slot;
     ++p.next_slot;
   }
   p.close_all_files();

@@ -71,31 +71,30 @@ YearFile::~YearFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::unique_ptr<YearFile> YearFile::open_for_reading(const std::string& name) {
+std::unique_ptr<YearFile> YearFile::open_file(const std::string& name, int flags, bool appending,
+                                               struct stat& st) {
   check_name(name);
   // Not blocking on open: a name that is a pipe must not hang the program before it is looked at.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) fail(errno, name);
-  std::unique_ptr<YearFile> file(new YearFile(fd, name, false));
-  struct stat st {};
+  std::unique_ptr<YearFile> file(new YearFile(fd, name, appending));
   if (::fstat(fd, &st) != 0) fail(errno, name);
   if (S_ISDIR(st.st_mode)) raise_error(err::path_file_access);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  const int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
   return file;
 }
 
-std::unique_ptr<YearFile> YearFile::open_for_appending(const std::string& name, Writer writer) {
-  check_name(name);
-  const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) fail(errno, name);
-  std::unique_ptr<YearFile> file(new YearFile(fd, name, true));
-  file->writer_ = writer ? std::move(writer) : Writer(system_write);
+std::unique_ptr<YearFile> YearFile::open_for_reading(const std::string& name) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) fail(errno, name);
-  if (S_ISDIR(st.st_mode)) raise_error(err::path_file_access);
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return open_file(name, O_RDONLY, false, st);
+}
+
+std::unique_ptr<YearFile> YearFile::open_for_appending(const std::string& name, Writer writer) {
+  struct stat st {};
+  std::unique_ptr<YearFile> file = open_file(name, O_RDWR | O_CREAT, true, st);
+  const int fd = file->fd_;
+  file->writer_ = writer ? std::move(writer) : Writer(system_write);
   if (!S_ISREG(st.st_mode)) return file;  // a device: written in order, nothing to look for
 
   const off_t size = st.st_size;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
 
@@ -44,11 +45,12 @@ public:
 
   // Appending: the bytes go to the system whole before this returns (no buffer of the program's own).
   void append(std::string_view bytes);
-  // Where the next record starts (appending).
-  off_t write_offset() const { return offset_; }
 
 private:
   YearFile(int fd, std::string name, bool appending);
+  // The steps both opens share: error codes for a failed open, 75 for a directory, then blocking I/O.
+  static std::unique_ptr<YearFile> open_file(const std::string& name, int flags, bool appending,
+                                             struct stat& st);
   bool fill();
 
   int fd_ = -1;

@@ -32,10 +32,15 @@ void keep(std::string& field, int c) {
   if (field.size() < max_field_bytes) field += static_cast<char>(c);
 }
 
-// A CR ends the line together with the LF behind it, when there is one.
-void take_line_end(ByteSource& in) {
-  in.advance();
-  if (in.peek() == lf) in.advance();
+// A field ends at a comma or at a CR, which ends the line together with the LF behind it, when there
+// is one; the end of the file ends it too.
+void end_field(ByteSource& in) {
+  if (in.peek() == ',') {
+    in.advance();
+  } else if (in.peek() == cr) {
+    in.advance();
+    if (in.peek() == lf) in.advance();
+  }
 }
 
 std::string text_field(ByteSource& in) {
@@ -50,8 +55,7 @@ std::string text_field(ByteSource& in) {
     if (in.peek() == '"') in.advance();
     // What stands between the closing quote and the next separator belongs to no field.
     for (int c = in.peek(); c != -1 && c != ',' && c != cr; c = in.peek()) in.advance();
-    if (in.peek() == ',') in.advance();
-    else if (in.peek() == cr) take_line_end(in);
+    end_field(in);
     return field;
   }
   std::size_t kept_up_to = 0;  // trailing blanks are dropped
@@ -61,8 +65,7 @@ std::string text_field(ByteSource& in) {
     in.advance();
   }
   field.resize(kept_up_to);
-  if (in.peek() == ',') in.advance();
-  else if (in.peek() == cr) take_line_end(in);
+  end_field(in);
   return field;
 }
 
@@ -75,8 +78,7 @@ float number_value(ByteSource& in) {
   }
   const float value = to_single(scan_number(text).value);
   skip_blanks(in);
-  if (in.peek() == ',') in.advance();
-  else if (in.peek() == cr) take_line_end(in);
+  end_field(in);
   return value;
 }
 

@@ -280,19 +280,9 @@ std::string format_using(std::string_view template_text, std::initializer_list<U
   return format_using(template_text, std::span<const UsingValue>(values.begin(), values.size()));
 }
 
-void print_number(Screen& screen, double value, PrintEnd end) {
-  const std::string text = format_number(value) + " ";
-  screen.fit_line(text.size());
-  screen.write_text(text);
-  screen.end_print(end);
-}
+void print_number(Screen& screen, double value, PrintEnd end) { screen.print_text(format_number(value) + " ", end); }
 
-void print_long(Screen& screen, std::int64_t value, PrintEnd end) {
-  const std::string text = format_long(value) + " ";
-  screen.fit_line(text.size());
-  screen.write_text(text);
-  screen.end_print(end);
-}
+void print_long(Screen& screen, std::int64_t value, PrintEnd end) { screen.print_text(format_long(value) + " ", end); }
 
 void print_using(Screen& screen, std::string_view template_text, std::initializer_list<UsingValue> values,
                  PrintEnd end) {

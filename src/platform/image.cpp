@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/font.h"
-
 namespace sj {
 namespace {
 
@@ -62,7 +60,7 @@ std::vector<std::uint8_t> screen_bits(const Screen& screen) {
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(Screen::row_bytes * Screen::height), 0);
   for (int r = 1; r <= Screen::text_rows; ++r)
     for (int c = 1; c <= Screen::text_cols; ++c) {
-      const Glyph& g = glyph(screen.char_at(r, c));
+      const auto g = screen.cell_bits(r, c);  // mode 0: the glyph of the cell's character
       for (int i = 0; i < 8; ++i)
         bits[static_cast<std::size_t>((8 * (r - 1) + i) * Screen::row_bytes + c - 1)] = g[static_cast<std::size_t>(i)];
     }

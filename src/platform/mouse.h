@@ -22,7 +22,6 @@ public:
 
   // Real motion and buttons from the front end, in pixels of the 640 x 200 screen (clamped).
   void feed(int x, int y, int buttons);
-  void feed_buttons(int buttons) { buttons_ = buttons; }
 
   // Function 4: the reported position until the next real motion.
   void set_position(int x, int y);

@@ -131,11 +131,8 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
   if (mode_ == 2) {
     const Glyph& g = glyph(code);
     for (int i = 0; i < 8; ++i) {
-      std::uint8_t& b = bits_[static_cast<std::size_t>((8 * (row - 1) + i) * row_bytes + (column - 1))];
-      if (b != g[static_cast<std::size_t>(i)]) {
-        b = g[static_cast<std::size_t>(i)];
-        mark_cell(row, column);
-      }
+      const auto at = static_cast<std::size_t>((8 * (row - 1) + i) * row_bytes + (column - 1));
+      store_byte(at, g[static_cast<std::size_t>(i)]);
     }
   } else {
     std::uint8_t& c = chars_[cell_index(row, column)];

@@ -28,7 +28,6 @@ public:
 
   // Whether the display can give the 640 x 200 mode; without it set_screen_mode(2) fails with error 5.
   void set_graphics_available(bool available) { graphics_available_ = available; }
-  bool graphics_available() const { return graphics_available_; }
 
   // Mode 2, or mode 0 (the colour switch is always 0 here). Clears the screen, cursor to row 1, column 1.
   void set_screen_mode(int mode);
@@ -52,8 +51,6 @@ public:
   void write_char(std::uint8_t code);
   // Line end: column 1 of the next row, scrolling rows 1 to 24 when needed; row 25 never moves.
   void line_end();
-  // The line-fit rule for a text of `length` characters about to be written.
-  void fit_line(std::size_t length);
   // Applies a PrintEnd after a text has been written.
   void end_print(PrintEnd end);
 
@@ -86,6 +83,8 @@ public:
   void mark_all_changed();
 
 private:
+  // The line-fit rule for a text of `length` characters about to be written.
+  void fit_line(std::size_t length);
   static std::size_t cell_index(int row, int column) {
     return static_cast<std::size_t>((row - 1) * text_cols + (column - 1));
   }

@@ -2,7 +2,10 @@
 // match (plain or inverted), and a braille pattern for cells that are drawing rather than text.
 #include "platform/text_view.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/font.h"
 
@@ -127,6 +130,17 @@ std::string cp437_utf8(std::uint8_t code) {
   std::string out;
   append_utf8(out, cp437_table[code]);
   return out;
+}
+
+std::uint8_t cp437_of(char32_t c) {
+  static const auto table = [] {
+    std::vector<std::pair<char32_t, std::uint8_t>> t;
+    for (int code = 128; code <= 254; ++code) t.emplace_back(cp437_table[code], static_cast<std::uint8_t>(code));
+    std::sort(t.begin(), t.end());
+    return t;
+  }();
+  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{c, 0});
+  return it != table.end() && it->first == c ? it->second : 0;
 }
 
 std::string cell_utf8(const CellLook& look) {

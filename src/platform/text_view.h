@@ -19,6 +19,9 @@ CellLook classify_cell(const Screen& screen, int row, int column);
 
 // UTF-8 of a character code through the code page 437 table (0, 32 and 255 as a blank).
 std::string cp437_utf8(std::uint8_t code);
+// The code page 437 code of a Unicode character (128 to 254), or 0 when it has none: how a typed
+// character reaches the keyboard in the terminal and the window.
+std::uint8_t cp437_of(char32_t c);
 // UTF-8 of a cell as the text view shows it (inverted cells as their character).
 std::string cell_utf8(const CellLook& look);
 

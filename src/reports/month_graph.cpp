@@ -188,9 +188,7 @@ void month_graph(Program& p) {
     draw_graph(p, runs);
 
   p.location_code = 1810;
-  p.screen.locate(25, 50);
-  p.screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj

@@ -1,78 +1,42 @@
 // The race table: every race of the year in two columns of 17 rows a page, then the average racing rate.
 #include <cstdint>
-#include <string>
 
 #include "log/load_year.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
+#include "reports/run_rows.h"
 #include "reports/single_sums.h"
 #include "shell/shell.h"
 
 namespace sj {
 namespace {
 
-constexpr const char* heading = " DATE       MILES    E.T.   MIN/MILE ";
-constexpr const char* row_template = "##/##/##    ##.#   ###:##    ##:##";
-constexpr const char* prompt = "TYPE ANY KEY TO CONTINUE";
-
-void write_row(Screen& screen, const LogEntry& e) {
-  print_using(screen, row_template,
-              {UsingValue{e.month}, UsingValue{e.day}, UsingValue{e.year}, UsingValue{e.miles},
-               UsingValue{e.minutes}, UsingValue{e.seconds}, UsingValue{e.pace_minutes},
-               UsingValue{e.pace_seconds}},
-              PrintEnd::newline);
-}
-
-// The heading and the empty line under it leave the cursor on row 4.
-void write_heading(Screen& screen, int column) {
-  screen.locate(2, column);
-  screen.print_text(heading, PrintEnd::newline);
-  screen.line_end();
-}
-
-// The separator at column 40 and the right-hand heading come with the 18th race of a page.
-void open_right_column(Screen& screen) {
-  const std::string bar = one_char_text(179);
-  for (int row = 3; row <= 20; ++row) {
-    screen.locate(row, 40);
-    screen.print_text(bar, PrintEnd::newline);
-  }
-  write_heading(screen, 43);
-}
-
 void next_page(Program& p) {
-  Screen& screen = p.screen;
-  screen.locate(25, 50);
-  screen.print_text(prompt, PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
   p.location_code = 1810;
+  Screen& screen = p.screen;
   screen.clear_screen();
-  write_heading(screen, 1);
+  write_run_heading(screen, 1);
 }
 
 // Where the race that k races precede goes: page 1 holds 34, page 2 the rest with no third page.
 void place_race(Program& p, int k, const LogEntry& e) {
   Screen& screen = p.screen;
   if (k == 34) next_page(p);
-  if (k == 17 || k == 51) open_right_column(screen);
+  // The divider and the right-hand heading come with the 18th race of a page.
+  if (k == 17 || k == 51) open_right_column(screen, 20);
   const int in_page = k < 34 ? k : k - 34;
   if (in_page >= 17) screen.locate_column(43);
-  write_row(screen, e);
+  write_run_row(screen, e);
 }
 
 void write_average(Screen& screen, float pace_sum, std::int16_t race_count) {
-  const float average = checked_div(pace_sum, static_cast<float>(race_count));
-  double minutes = floor_value(average);
-  double seconds = round_half_even(static_cast<float>(average - static_cast<float>(minutes)) * 60.0f);
-  if (seconds == 60) {
-    minutes += 1;
-    seconds = 0;
-  }
+  const MinutesSeconds average = split_pace(checked_div(pace_sum, static_cast<float>(race_count)));
   screen.locate(22, 27);
   screen.print_text(" AVERAGE RACING RATE :", PrintEnd::newline);
   screen.locate(22, 49);
-  print_using(screen, "##:##", {UsingValue{minutes}, UsingValue{seconds}}, PrintEnd::newline);
+  print_using(screen, "##:##", {average.minutes, average.seconds}, PrintEnd::newline);
 }
 
 }  // namespace
@@ -82,7 +46,7 @@ void race_table(Program& p) {
   load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();
-  write_heading(screen, 1);
+  write_run_heading(screen, 1);
 
   std::int16_t race_count = 0;
   float pace_sum = 0;
@@ -106,9 +70,7 @@ void race_table(Program& p) {
     write_average(screen, pace_sum, race_count);
   }
 
-  screen.locate(25, 50);
-  screen.print_text(prompt, PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj

@@ -156,8 +156,7 @@ void year_graph(Program& p) {
   draw_frame_and_labels(p, scales);
   draw_boxes(screen, totals, scales);
 
-  text_at(screen, 25, 50, "TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
-  wait_key_or_click(p);
+  continue_prompt(p);
 }
 
 }  // namespace sj

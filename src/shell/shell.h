@@ -11,6 +11,8 @@ int run_program(Machine& machine, std::string* last_words = nullptr);
 void title_screen(Program& p);
 // Any key, or with a mouse the left button alone; the key is dropped.
 void wait_key_or_click(Program& p);
+// The reports' and the advice's last line: "TYPE ANY KEY TO CONTINUE" at row 25, column 50, then the wait.
+void continue_prompt(Program& p);
 void main_menu(Program& p);
 void mouse_hide(Program& p);
 void mouse_show_at_bar(Program& p);

@@ -24,6 +24,12 @@ void wait_key_or_click(Program& p) {
   }
 }
 
+void continue_prompt(Program& p) {
+  p.screen.locate(25, 50);
+  p.screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
+  wait_key_or_click(p);
+}
+
 void shutdown(Program& p) {
   p.location_code = 5280;
   // Already in text mode (the adapter case) the switch keeps the screen, so its message stays readable.

@@ -1,7 +1,5 @@
 #include "ui/terminal/input_parser.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <utility>
 
@@ -20,17 +18,6 @@ InputEvent key_event(std::string text) {
   e.kind = InputEvent::key;
   e.text = std::move(text);
   return e;
-}
-
-char32_t decode_utf8(std::string_view s) {
-  if (s.empty()) return 0;
-  auto b0 = static_cast<std::uint8_t>(s[0]);
-  if (b0 < 0x80) return b0;
-  int need = b0 >= 0xf0 ? 3 : b0 >= 0xe0 ? 2 : 1;
-  char32_t v = b0 & (0x3f >> need);
-  for (int i = 1; i <= need && i < static_cast<int>(s.size()); ++i)
-    v = (v << 6) | (static_cast<std::uint8_t>(s[i]) & 0x3f);
-  return v;
 }
 
 // Numbers of a CSI parameter string "1;5" (empty fields are 0).
@@ -82,20 +69,6 @@ std::string common_final_key(std::uint8_t f) {
 }
 
 }  // namespace
-
-std::uint8_t cp437_of(char32_t c) {
-  static const auto table = [] {
-    std::vector<std::pair<char32_t, std::uint8_t>> t;
-    for (int code = 128; code <= 254; ++code) {
-      char32_t u = decode_utf8(cp437_utf8(static_cast<std::uint8_t>(code)));
-      if (u >= 0x80) t.emplace_back(u, static_cast<std::uint8_t>(code));
-    }
-    std::sort(t.begin(), t.end());
-    return t;
-  }();
-  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, std::uint8_t>{c, 0});
-  return it != table.end() && it->first == c ? it->second : 0;
-}
 
 void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
   for (char ch : bytes) {

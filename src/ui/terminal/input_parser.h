@@ -47,7 +47,4 @@ private:
   int utf8_need_ = 0;
 };
 
-// The code page 437 code of a Unicode character typed (128 to 254), or 0 when it has none.
-std::uint8_t cp437_of(char32_t c);
-
 }  // namespace sj::term

@@ -26,7 +26,6 @@ TermCell Painter::look_of(const Screen& screen, int row, int column) {
   TermCell cell;
   cell.text = cell_utf8(look);
   cell.reverse = look.kind == CellLook::inverted;
-  if (cell.text.empty()) cell.text.assign(1, ' ');
   return cell;
 }
 

@@ -21,7 +21,6 @@ public:
   void set_origin(int rows_before, int columns_before);
   // The terminal's content is unknown (after a resize or a resume): the next frame sends every cell.
   void forget();
-  bool forgotten() const { return !known_; }
   // Something else was written: where the terminal's cursor stands is not known.
   void forget_cursor_position() { at_row_ = at_column_ = 0; }
 

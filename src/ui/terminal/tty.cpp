@@ -69,17 +69,21 @@ void Tty::switch_on(std::string_view on, std::string_view off) {
   write_all(on);
 }
 
-void Tty::arm_crash_restore() {
+std::string Tty::undo_bytes() const {
   std::string undo;
   for (auto it = modes_.rbegin(); it != modes_.rend(); ++it) undo += it->off;
+  return undo;
+}
+
+void Tty::arm_crash_restore() {
+  const std::string undo = undo_bytes();
   signals::set_crash_restore(fd_, raw_on_ ? &saved_ : nullptr, undo.data(), undo.size());
 }
 
 void Tty::restore() {
   if (fd_ < 0) return;
   signals::set_crash_restore(-1, nullptr, nullptr, 0);
-  std::string undo;
-  for (auto it = modes_.rbegin(); it != modes_.rend(); ++it) undo += it->off;
+  const std::string undo = undo_bytes();
   modes_.clear();
   write_all(undo);
   if (raw_on_) {
@@ -91,9 +95,7 @@ void Tty::restore() {
 void Tty::pause() {
   if (fd_ < 0) return;
   signals::set_crash_restore(-1, nullptr, nullptr, 0);
-  std::string undo;
-  for (auto it = modes_.rbegin(); it != modes_.rend(); ++it) undo += it->off;
-  write_all(undo);
+  write_all(undo_bytes());
   if (raw_on_) ::tcsetattr(fd_, TCSADRAIN, &saved_);
 }
 

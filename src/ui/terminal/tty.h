@@ -24,7 +24,6 @@ public:
 
   // Opens the controlling terminal; false with a message when there is none.
   bool open(std::string* error);
-  int fd() const { return fd_; }
   TtySize size() const;
 
   // Raw input (no echo, no line editing, no signal keys, bytes as they come) and raw output.
@@ -37,7 +36,6 @@ public:
   void pause();
   // After a stop: raw mode and every recorded mode again.
   void reapply();
-  bool active() const { return raw_on_ || !modes_.empty(); }
 
   void write_all(std::string_view bytes);
   // Waits up to timeout_ms for input (or a signal); true when bytes are waiting.
@@ -48,6 +46,8 @@ public:
   bool gone() const { return gone_; }
 
 private:
+  // Every recorded mode's undoing, newest first.
+  std::string undo_bytes() const;
   void arm_crash_restore();
 
   int fd_ = -1;

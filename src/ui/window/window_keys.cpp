@@ -1,6 +1,6 @@
 #include "ui/window/window_keys.h"
 
-#include <map>
+#include <cstdint>
 
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
@@ -29,22 +29,6 @@ long next_code_point(std::string_view text, std::size_t* i) {
   }
   *i += static_cast<std::size_t>(extra) + 1;
   return cp;
-}
-
-// Unicode to code page 437 for 128..254, read from the same table the text view shows characters by.
-const std::map<long, unsigned char>& cp437_from_unicode() {
-  static const std::map<long, unsigned char> table = [] {
-    std::map<long, unsigned char> t;
-    for (int code = 128; code <= 254; ++code) {
-      std::string u = cp437_utf8(static_cast<std::uint8_t>(code));
-      std::size_t i = 0;
-      if (u.empty()) continue;
-      long cp = next_code_point(u, &i);
-      if (cp >= 0x80 && i == u.size()) t.emplace(cp, static_cast<unsigned char>(code));
-    }
-    return t;
-  }();
-  return table;
 }
 
 std::string keypad_without_num_lock(SDL_Scancode sc) {
@@ -105,9 +89,8 @@ std::vector<std::string> typed_text_keys(std::string_view utf8) {
     if (cp >= 32 && cp < 127) {
       keys.emplace_back(1, static_cast<char>(cp));
     } else if (cp >= 128) {
-      const auto& t = cp437_from_unicode();
-      auto it = t.find(cp);
-      if (it != t.end()) keys.emplace_back(1, static_cast<char>(it->second));
+      if (const std::uint8_t code = cp437_of(static_cast<char32_t>(cp)); code != 0)
+        keys.emplace_back(1, static_cast<char>(code));
     }
   }
   return keys;
