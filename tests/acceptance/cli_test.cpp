@@ -81,7 +81,7 @@ TEST(Cli, ScriptFromStandardInput) {
   EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[8], "ENTER LAST TWO DIGITS OF YEAR OF NEW DATA (YR)");
 }
 
-TEST(Cli, ImageFilesOfTheMenu) {
+TEST(Cli, ImageFiles) {
   TempDir dir;
   const auto end = run_headless_program(dir, "key x\n", {"--no-mouse"});
   EXPECT_EQ(end.status, 0);
@@ -93,8 +93,33 @@ TEST(Cli, ImageFilesOfTheMenu) {
   EXPECT_TRUE(test::pbm_foreground(pbm, 300, 70)) << "the divider";
   EXPECT_FALSE(test::pbm_foreground(pbm, 0, 0)) << "the background is black";
   EXPECT_FALSE(test::pbm_foreground(pbm, 300, 46)) << "above the frame";
-  // The "T" of "To add data" at row 11, column 13: its top bar.
-  EXPECT_TRUE(test::pbm_foreground(pbm, 97, 80) || test::pbm_foreground(pbm, 98, 80));
+  // The frame's top line runs from x 40 to x 580 and no further.
+  int top_line = 0;
+  for (int x = 0; x < 640; ++x) top_line += test::pbm_foreground(pbm, x, 47);
+  EXPECT_EQ(top_line, 541);
+  EXPECT_FALSE(test::pbm_foreground(pbm, 39, 47));
+  EXPECT_FALSE(test::pbm_foreground(pbm, 581, 47));
+  EXPECT_FALSE(test::pbm_foreground(pbm, 61, 80)) << "no highlight bar without a mouse driver";
+
+  // With a driver the bar covers x 60 to 560 of row 11, inverting the text under it.
+  run_headless_program(dir, "key x\n");
+  const std::string with_bar = dir.read("screen.pbm");
+  for (int y : {80, 87}) {
+    EXPECT_FALSE(test::pbm_foreground(with_bar, 59, y)) << y;
+    EXPECT_TRUE(test::pbm_foreground(with_bar, 60, y)) << y;
+    EXPECT_TRUE(test::pbm_foreground(with_bar, 560, y)) << y;
+    EXPECT_FALSE(test::pbm_foreground(with_bar, 561, y)) << y;
+  }
+  EXPECT_FALSE(test::pbm_foreground(with_bar, 61, 79));
+  EXPECT_FALSE(test::pbm_foreground(with_bar, 61, 88));
+
+  // The title, in text mode, drawn with the same 8 x 8 cells: the top bar of the "T" of "TYPE" at row 24,
+  // column 50, one pixel in from the cell's left edge.
+  run_headless_program(dir, "");
+  const std::string title = dir.read("screen.pbm");
+  EXPECT_FALSE(test::pbm_foreground(title, 392, 184));
+  EXPECT_TRUE(test::pbm_foreground(title, 393, 184));
+  EXPECT_TRUE(test::pbm_foreground(title, 395, 186)) << "its stem";
 
   const auto png_end = run_program(dir.path(), {"--script", "script.txt", "--image-out", "screen.png", "--no-mouse"});
   EXPECT_EQ(png_end.status, 0);
@@ -148,6 +173,15 @@ TEST(Cli, YearFilesAreReadAndWrittenInTheCurrentDirectory) {
   const auto rows = test::rows_of(dir.read("screen.txt"));
   EXPECT_EQ(rows[4], "10/ 4/88     3.1    18: 5     5:50");
   EXPECT_EQ(rows[22], "                           AVERAGE RACING RATE : 5:50");
+}
+
+TEST(Cli, KeyStepsNameOneCharacter) {
+  TempDir dir;
+  // "key" and two blanks is the space bar; other single characters stand for themselves.
+  const auto end = run_headless_program(dir, "key x\nkey a\nline 88\ntype t\nkey  \nkey #\nkey ,\nkey \"\n",
+                                        {"--no-mouse"});
+  EXPECT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[8], "ENTER `T' FOR TRAINING RUN, `R' FOR RACE t #,\"");
 }
 
 }  // namespace

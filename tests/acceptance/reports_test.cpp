@@ -78,6 +78,23 @@ TEST(Reports, ButtonHeldFromTheMenuChoosesTheMonthUnderThePointer) {
   }
 }
 
+TEST(Reports, MonthTableRuns31To35UnderTheTotals) {
+  TempDir dir;
+  std::string runs;
+  for (int d = 1; d <= 35; ++d) runs += "T, 6  " + std::to_string(d) + " 88 4  32  0 \r\n";
+  dir.write("88.DAT", runs);
+  const auto run = run_script(steps({"key x", "key t", "line 88", "line 6"}), false);
+  const std::string row = "     4.0    32: 0     8: 0";
+  EXPECT_EQ(run.text_at(4, 40, 37), "\u2502   6/16/88" + row);
+  EXPECT_EQ(run.text_at(19, 40, 37), "    6/31/88" + row) << "below the divider, which ends on row 18";
+  EXPECT_EQ(run.row(20), std::string(42, ' ') + " 6/32/88" + row);
+  // The total lines, written last, cover columns 27 to 53 of runs 33 and 34.
+  EXPECT_EQ(run.row(21), "                           MONTH'S TOTAL MILES :140.0  4.0    32: 0     8: 0");
+  EXPECT_EQ(run.row(22), "                           MONTH'S AVERAGE RATE: 8: 0  4.0    32: 0     8: 0");
+  EXPECT_EQ(run.row(23), std::string(42, ' ') + " 6/35/88" + row);
+  EXPECT_EQ(run.row(25), std::string(49, ' ') + "TYPE ANY KEY TO CONTINUE");
+}
+
 TEST(Reports, RaceTablePagesTurnOnAClick) {
   TempDir dir;
   std::string races;

@@ -112,6 +112,8 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
       step.key_texts.push_back(key::enter);
       steps.push_back(step);
     } else if (verb == "key") {
+      // A blank is a single character too: "key" and two blanks is the space bar.
+      if (w.size() == 1 && body == "key  ") w.push_back(body.substr(4, 1));
       if (w.size() != 2) return fail("key takes one name");
       auto k = key::from_name(w[1]);
       if (!k && w[1].size() > 1) {
