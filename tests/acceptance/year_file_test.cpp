@@ -92,6 +92,19 @@ TEST(YearFiles, EmptyFileLoadsAndNoReportFindsData) {
   EXPECT_EQ(year.text_at(21, 10, 3), "   ") << "January has no box";
 }
 
+TEST(YearFiles, EmptyAnswerNamesTheFileDotDat) {
+  TempDir dir;
+  dir.write("89.DAT", "R, 6  1 89 3.1  18  5 \r\n");
+  const auto missing = run_script(steps({"key x", "key y", "line"}), false);
+  EXPECT_EQ(missing.row(1), "FILE FOR YEAR REQUESTED DOES NOT EXIST");
+  EXPECT_EQ(missing.row(5), "89      .DAT");
+  dir.write(".DAT", "R, 10  4 88 3.1  18  5 \r\n");
+  const auto loaded = run_script(steps({"key x", "key y", "line"}), false);
+  EXPECT_EQ(loaded.text_at(8, 23, 34), "Ready to access data from 19.DAT  ");
+  const auto races = run_script(steps({"key x", "key r", "line"}), false);
+  EXPECT_EQ(races.row(4), race_row);
+}
+
 TEST(YearFiles, ASecondLoadReplacesTheFirst) {
   TempDir dir;
   std::string may88, june89;
