@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/screen.h"
+#include "support/error_code.h"
 
 namespace sj {
 namespace {
@@ -154,12 +155,7 @@ TEST(FormatUsing, StatementFlow) {
 }
 
 int error_of(std::string_view templ, std::vector<UsingValue> values) {
-  try {
-    format_using(templ, values);
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
+  return test::code_of([&] { format_using(templ, values); });
 }
 
 TEST(FormatUsing, Errors) {

@@ -7,18 +7,12 @@
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "support/error_code.h"
 
 namespace sj {
 namespace {
 
-int error_of(auto&& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using test::code_of;
 
 int count_pixels(const Screen& s) {
   int n = 0;
@@ -181,7 +175,7 @@ TEST(Screen, IllegalCallsRaiseError5AndChangeNothing) {
   };
   auto before = s.bitmap();
   for (const Case& c : cases) {
-    EXPECT_EQ(error_of(c.call), 5) << c.id;
+    EXPECT_EQ(code_of(c.call), 5) << c.id;
     EXPECT_EQ(s.bitmap(), before) << c.id;
     EXPECT_EQ(s.cursor_row(), 4) << c.id;
     EXPECT_EQ(s.cursor_column(), 7) << c.id;
@@ -193,7 +187,7 @@ TEST(Screen, Mode2UnavailableRaisesError5AndStaysInMode0) {
   Screen s;
   s.print_text("title", PrintEnd::stay);
   s.set_graphics_available(false);
-  EXPECT_EQ(error_of([&] { s.set_screen_mode(2); }), 5);
+  EXPECT_EQ(code_of([&] { s.set_screen_mode(2); }), 5);
   EXPECT_EQ(s.mode(), 0);
   EXPECT_EQ(row_text(s, 1), "title");
 }
