@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "platform/screen.h"
 #include "support/error_code.h"
+#include "support/row_text.h"
 
 namespace sj {
 namespace {
@@ -179,12 +180,7 @@ TEST(FormatUsing, Errors) {
   for (const Case& c : cases) EXPECT_EQ(error_of(c.templ, c.values), c.code) << c.id;
 }
 
-// The screen's row as text, trailing blanks removed.
-std::string row_text(const Screen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= Screen::text_cols; ++c) out += static_cast<char>(s.char_at(row, c));
-  return out.substr(0, out.find_last_not_of(' ') + 1);
-}
+using test::row_text;
 
 TEST(PrintNumber, NumbersWithStayStepByTheirWidth) {
   Screen s;

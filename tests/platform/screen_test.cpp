@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "support/error_code.h"
+#include "support/row_text.h"
 
 namespace sj {
 namespace {
@@ -28,12 +29,7 @@ int count_changed(const Screen& s) {
   return n;
 }
 
-// The text of one row as the character codes of mode 0, trailing blanks removed.
-std::string row_text(const Screen& s, int row) {
-  std::string t;
-  for (int c = 1; c <= Screen::text_cols; ++c) t += static_cast<char>(s.char_at(row, c));
-  return t.substr(0, t.find_last_not_of(' ') + 1);
-}
+using test::row_text;
 
 struct Cursor {
   int row, column;
