@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/image.h"
-#include "platform/text_view.h"
 #include "shell/shell.h"
 #include "ui/frontend.h"
 #include "ui/headless/headless.h"
@@ -53,19 +51,6 @@ bool ends_with(std::string_view s, std::string_view e) {
   return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
 }
 
-// Writes --screen-out and --image-out for an interactive run.
-void write_outputs(const sj::Screen& screen, const Options& o) {
-  if (!o.screen_out.empty()) {
-    std::ofstream out(o.screen_out, std::ios::binary);
-    out << sj::screen_text(screen);
-    if (!out.flush()) std::cerr << "stridejournal: cannot write " << o.screen_out << "\n";
-  }
-  if (!o.image_out.empty()) {
-    std::string why;
-    if (!sj::write_screen_image(screen, o.image_out, &why)) std::cerr << "stridejournal: " << why << "\n";
-  }
-}
-
 // Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
 // `why`), so that --ui auto can try the next one.
 std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
@@ -80,7 +65,7 @@ std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, st
     throw;
   }
   front_end.finish(machine);
-  write_outputs(machine.screen, o);
+  if (!sj::write_run_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
   if (!last_words.empty()) std::cerr << last_words << "\n";
   return status;
 }
