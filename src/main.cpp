@@ -1,14 +1,13 @@
 // stridejournal: options, the chosen front end, the run.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/frontend.h"
 #include "ui/headless/headless.h"
@@ -47,10 +46,6 @@ int bad_usage(const std::string& message) {
   return 2;
 }
 
-bool ends_with(std::string_view s, std::string_view e) {
-  return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
-}
-
 // Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
 // `why`), so that --ui auto can try the next one.
 std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
@@ -65,7 +60,7 @@ std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, st
     throw;
   }
   front_end.finish(machine);
-  if (!sj::write_run_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
+  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
   if (!last_words.empty()) std::cerr << last_words << "\n";
   return status;
 }
@@ -120,7 +115,7 @@ int main(int argc, char** argv) {
       } else if (arg == "--screen-out") {
         o.screen_out = v;
       } else if (arg == "--image-out") {
-        if (!ends_with(v, ".png") && !ends_with(v, ".pbm")) return bad_usage("--image-out needs a .png or .pbm file");
+        if (!sj::is_image_name(v)) return bad_usage("--image-out needs a .png or .pbm file");
         o.image_out = v;
       } else {
         o.record = v;

@@ -7,16 +7,21 @@
 #include "coaching/pace_table.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
-#include "platform/mouse.h"
+#include "shell/choice.h"
 #include "shell/shell.h"
 
 namespace sj {
 namespace {
 
-constexpr int upper_bar_y = 112;  // the pixel row of text row 15
-constexpr int lower_bar_y = 120;  // text row 16; also where the pointer's screen halves meet
+constexpr std::int16_t upper_bar_y = 112;  // the pixel row of text row 15
+constexpr std::int16_t lower_bar_y = 120;  // text row 16; also where the pointer's screen halves meet
 
-void xor_bar(Program& p, int y) { p.screen.put_image(60, y, p.bar_image); }
+constexpr ChoiceOption distance_options[] = {{'A', upper_bar_y}, {'B', lower_bar_y}};
+
+void select_a_or_b(Program& p) {
+  p.screen.locate(14, 1);
+  p.screen.print_text("           SELECT A OR B", PrintEnd::newline);
+}
 
 // True for a 5 km time, false for a 10 km one.
 bool choose_distance(Program& p) {
@@ -26,32 +31,7 @@ bool choose_distance(Program& p) {
   screen.print_text("IF TIME IS FOR A 5K,            TYPE `A'", PrintEnd::newline);
   screen.locate(16, 20);
   screen.print_text("IF TIME IS FOR A 10K,           TYPE `B'", PrintEnd::newline);
-  if (p.has_mouse()) {
-    p.bar_y = upper_bar_y;
-    p.bar_drawn_y = upper_bar_y;
-    xor_bar(p, p.bar_y);
-  }
-  for (;;) {
-    const std::string key = p.read_key();
-    if (p.has_mouse()) {
-      p.mouse.mouse_fn = 3;
-      mouse_call(p.machine, p.mouse);
-      p.bar_y = p.mouse.mouse_y < lower_bar_y ? upper_bar_y : lower_bar_y;
-      if (p.bar_y != p.bar_drawn_y) {
-        xor_bar(p, p.bar_drawn_y);
-        xor_bar(p, p.bar_y);
-      }
-    }
-    // Without a mouse the button cell holds -1, so only the keys choose.
-    const bool clicked = p.mouse.mouse_buttons == 1;
-    if (key == "A" || key == "a" || (p.bar_y == upper_bar_y && clicked)) return true;
-    if (key == "B" || key == "b" || (p.bar_y == lower_bar_y && clicked)) return false;
-    if (!key.empty()) {
-      screen.locate(14, 1);
-      screen.print_text("           SELECT A OR B", PrintEnd::newline);
-    }
-    p.bar_drawn_y = p.bar_y;
-  }
+  return choose_option(p, distance_options, select_a_or_b) == 0;
 }
 
 void put_char(Screen& screen, int code, PrintEnd end) { screen.print_text(one_char_text(code), end); }

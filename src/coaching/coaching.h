@@ -1,3 +1,4 @@
+// The coaching advice screen, from menu item C.
 #pragma once
 #include "shell/program.h"
 

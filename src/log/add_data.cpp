@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
+#include "shell/choice.h"
 #include "shell/error_handler.h"
 
 namespace sj {
@@ -107,45 +108,10 @@ void show_options(Program& p) {
   s.print_text("           TO CANCEL ENTRY AND RETURN TO MAIN MENU,        TYPE `R'", PrintEnd::newline);
 }
 
-// One option of a choice screen: its letter and the top pixel row of its line.
-struct Option {
-  char letter;
-  std::int16_t bar_y;
-  Next next;
-};
-
-// Polls the keyboard and, with a mouse, moves the bar with the pointer's height; a key of an option's
-// letter, or the left button alone with the bar on its line, chooses it.
-template <std::size_t N>
-Next choose(Program& p, const Option (&options)[N]) {
-  if (p.has_mouse()) {
-    p.bar_y = p.bar_drawn_y = options[0].bar_y;
-    p.screen.put_image(60, p.bar_y, p.bar_image);
-  }
-  for (;;) {
-    const std::string key = p.read_key();
-    if (p.has_mouse()) {
-      p.mouse.mouse_fn = 3;
-      mouse_call(p.machine, p.mouse);
-      p.bar_y = options[0].bar_y;
-      for (const Option& o : options)
-        if (p.mouse.mouse_y >= o.bar_y) p.bar_y = o.bar_y;
-      if (p.bar_y != p.bar_drawn_y) {
-        p.screen.put_image(60, p.bar_drawn_y, p.bar_image);
-        p.screen.put_image(60, p.bar_y, p.bar_image);
-      }
-    }
-    for (const Option& o : options) {
-      const bool by_key = key.size() == 1 && (key[0] == o.letter || key[0] == o.letter + ('a' - 'A'));
-      const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse.mouse_buttons == 1;
-      if (by_key || by_click) return o.next;
-    }
-    p.bar_drawn_y = p.bar_y;
-  }
-}
-
-constexpr Option confirm_options[] = {{'C', 112, Next::write}, {'I', 120, Next::redo}, {'R', 128, Next::leave}};
-constexpr Option after_write_options[] = {{'A', 112, Next::add_another}, {'R', 120, Next::leave}};
+constexpr ChoiceOption confirm_options[] = {{'C', 112}, {'I', 120}, {'R', 128}};
+constexpr Next confirm_next[] = {Next::write, Next::redo, Next::leave};
+constexpr ChoiceOption after_write_options[] = {{'A', 112}, {'R', 120}};
+constexpr Next after_write_next[] = {Next::add_another, Next::leave};
 
 }  // namespace
 
@@ -177,7 +143,7 @@ void add_data(Program& p) {
     const Run run = ask_run(p);
     show_run(p, run, entry_year_text);
     show_options(p);
-    const Next choice = choose(p, confirm_options);
+    const Next choice = confirm_next[choose_option(p, confirm_options)];
     if (choice == Next::redo) continue;
     if (choice == Next::leave) break;
 
@@ -187,7 +153,7 @@ void add_data(Program& p) {
     p.screen.locate(15, 1);
     p.screen.print_text("                     TO ADD ANOTHER ENTRY,        TYPE `A'", PrintEnd::newline);
     p.screen.print_text("                     TO RETURN TO MAIN MENU,      TYPE `R'", PrintEnd::newline);
-    if (choose(p, after_write_options) == Next::leave) break;
+    if (after_write_next[choose_option(p, after_write_options)] == Next::leave) break;
   }
   p.close_all_files();
   p.next_slot = 0;

@@ -1,3 +1,4 @@
+// Data entry, from menu item A: new runs appended to a year file.
 #pragma once
 #include "shell/program.h"
 

@@ -1,3 +1,4 @@
+// Loading a year file into the training log: menu item Y, and the first step of every report.
 #pragma once
 #include "shell/program.h"
 

@@ -12,11 +12,10 @@
 namespace sj {
 namespace {
 
-bool ends_with(const std::string& s, const char* tail) {
-  std::size_t n = std::strlen(tail);
-  if (s.size() < n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+bool ends_with(std::string_view s, std::string_view tail) {
+  if (s.size() < tail.size()) return false;
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) return false;
   return true;
 }
 
@@ -55,6 +54,8 @@ bool write_pbm(std::FILE* file, const std::vector<std::uint8_t>& bits) {
 
 }  // namespace
 
+bool is_image_name(std::string_view path) { return ends_with(path, ".png") || ends_with(path, ".pbm"); }
+
 std::vector<std::uint8_t> screen_bits(const Screen& screen) {
   if (screen.mode() == 2) return screen.bitmap();
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(Screen::row_bytes * Screen::height), 0);
@@ -72,14 +73,13 @@ bool write_screen_image(const Screen& screen, const std::string& path, std::stri
     if (error != nullptr) *error = why;
     return false;
   };
-  bool png = ends_with(path, ".png");
-  if (!png && !ends_with(path, ".pbm")) return fail(path + ": the image name must end in .png or .pbm");
+  if (!is_image_name(path)) return fail(path + ": the image name must end in .png or .pbm");
 
   std::vector<std::uint8_t> bits = screen_bits(screen);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return fail(path + ": " + std::strerror(errno));
   errno = 0;
-  bool written = png ? write_png(file, bits.data()) : write_pbm(file, bits);
+  bool written = ends_with(path, ".png") ? write_png(file, bits.data()) : write_pbm(file, bits);
   bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   int saved_errno = errno;
   bool closed = std::fclose(file) == 0;

@@ -96,9 +96,8 @@ void draw_row(Program& p, int row, int start_column, const std::vector<BannerRun
   p.screen.locate(row, start_column);
   for (const BannerRun& run : runs) {
     p.location_code = run_location(run);
-    std::string text = run.block ? std::string(static_cast<std::size_t>(run.count), static_cast<char>(half_block))
-                                 : std::string(static_cast<std::size_t>(run.count), ' ');
-    p.screen.print_text(text, PrintEnd::stay);
+    const char c = run.block ? static_cast<char>(half_block) : ' ';
+    p.screen.print_text(std::string(static_cast<std::size_t>(run.count), c), PrintEnd::stay);
   }
   p.location_code = 0;
 }
@@ -111,7 +110,10 @@ void title_screen(Program& p) {
   for (int r = 0; r < 6; ++r) draw_row(p, 2 + r, 13, row_runs(line_row(first_line, r, 2), 13, 13));
   // Second line: rows 10 to 15, starting at columns 21, 20, 19, 19, 20, 21 and ending at column 60.
   constexpr std::array<int, 6> starts{21, 20, 19, 19, 20, 21};
-  for (int r = 0; r < 6; ++r) draw_row(p, 10 + r, starts[static_cast<std::size_t>(r)], row_runs(line_row(second_line, r, 1), 21, starts[static_cast<std::size_t>(r)]));
+  for (int r = 0; r < 6; ++r) {
+    const int start = starts[static_cast<std::size_t>(r)];
+    draw_row(p, 10 + r, start, row_runs(line_row(second_line, r, 1), 21, start));
+  }
   p.screen.locate(24, 50);
   p.screen.print_text("TYPE ANY KEY TO CONTINUE", PrintEnd::stay);
 }

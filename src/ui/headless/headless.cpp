@@ -1,7 +1,6 @@
 // The headless host: applies one script step at a time, each once the program has seen the one before.
 #include "ui/headless/headless.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -104,18 +103,7 @@ private:
 
 }  // namespace
 
-HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
-  HeadlessHost host(steps);
-  Machine machine(host, MachineOptions{options.graphics, options.mouse});
-  HeadlessResult result;
-  result.status = run_program(machine, &result.last_words);
-  result.screen = screen_text(machine.screen);
-  if (!write_run_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
-    result.status = 2;
-  return result;
-}
-
-bool write_run_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
   bool ok = true;
   if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen))) {
     std::cerr << "stridejournal: cannot write " << screen_out << "\n";
@@ -129,6 +117,17 @@ bool write_run_outputs(const Screen& screen, const std::string& screen_out, cons
     }
   }
   return ok;
+}
+
+HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
+  HeadlessHost host(steps);
+  Machine machine(host, MachineOptions{options.graphics, options.mouse});
+  HeadlessResult result;
+  result.status = run_program(machine, &result.last_words);
+  result.screen = screen_text(machine.screen);
+  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
+    result.status = 2;
+  return result;
 }
 
 HeadlessResult run_headless_script(std::string_view script, const HeadlessOptions& options) {

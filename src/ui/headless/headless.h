@@ -33,12 +33,12 @@ struct HeadlessResult {
   std::string last_words;  // "*Break*", a plain report
 };
 
-// Writes the screen as text and/or as an image where the names are not empty, saying on standard error
-// what could not be written. Returns false when anything could not be written.
-bool write_run_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
+// --screen-out and --image-out of any run: the screen as text and as an image when the run has ended.
+// A file that cannot be written is reported on standard error, and the result is false: the caller
+// then turns a status of 0 into 2, since the run did not give what was asked.
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
 
-// Runs the program on a script in the current directory. An output that cannot be written turns a
-// status of 0 into 2.
+// Runs the program on a script in the current directory.
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options);
 // Parses and runs; a malformed script gives status 2 with the message in last_words.
 HeadlessResult run_headless_script(std::string_view script, const HeadlessOptions& options);

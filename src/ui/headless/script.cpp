@@ -2,6 +2,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
 #include "ui/headless/headless.h"
@@ -62,11 +63,6 @@ std::vector<std::string_view> words(std::string_view s) {
     i = j;
   }
   return out;
-}
-
-bool image_name(std::string_view f) {
-  auto ends = [&](std::string_view e) { return f.size() > e.size() && f.substr(f.size() - e.size()) == e; };
-  return ends(".png") || ends(".pbm");
 }
 
 }  // namespace
@@ -150,7 +146,7 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
       if (w.size() < 2) return fail(std::string(verb) + " needs a file name");
       std::string_view file = trim(body.substr(verb.size()));
       step.kind = verb == "snap" ? ScriptStep::snap : ScriptStep::shot;
-      if (step.kind == ScriptStep::shot && !image_name(file)) return fail("shot needs a .png or .pbm file");
+      if (step.kind == ScriptStep::shot && !is_image_name(file)) return fail("shot needs a .png or .pbm file");
       step.file = std::string(file);
       steps.push_back(step);
     } else {

@@ -1,0 +1,38 @@
+#include "shell/choice.h"
+
+#include <string>
+
+#include "platform/mouse.h"
+
+namespace sj {
+
+std::size_t choose_option(Program& p, std::span<const ChoiceOption> options, void (*on_other_key)(Program&)) {
+  if (p.has_mouse()) {
+    p.bar_y = p.bar_drawn_y = options[0].bar_y;
+    p.screen.put_image(60, p.bar_y, p.bar_image);
+  }
+  for (;;) {
+    const std::string key = p.read_key();
+    if (p.has_mouse()) {
+      p.mouse.mouse_fn = 3;
+      mouse_call(p.machine, p.mouse);
+      p.bar_y = options[0].bar_y;
+      for (const ChoiceOption& o : options)
+        if (p.mouse.mouse_y >= o.bar_y) p.bar_y = o.bar_y;
+      if (p.bar_y != p.bar_drawn_y) {
+        p.screen.put_image(60, p.bar_drawn_y, p.bar_image);
+        p.screen.put_image(60, p.bar_y, p.bar_image);
+      }
+    }
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      const ChoiceOption& o = options[i];
+      const bool by_key = key.size() == 1 && (key[0] == o.letter || key[0] == o.letter + ('a' - 'A'));
+      const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse.mouse_buttons == 1;
+      if (by_key || by_click) return i;
+    }
+    if (!key.empty() && on_other_key) on_other_key(p);
+    p.bar_drawn_y = p.bar_y;
+  }
+}
+
+}  // namespace sj
