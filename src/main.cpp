@@ -60,7 +60,7 @@ std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, st
     throw;
   }
   front_end.finish(machine);
-  sj::write_end_outputs(machine.screen, o.screen_out, o.image_out);
+  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
   if (!last_words.empty()) std::cerr << last_words << "\n";
   return status;
 }

@@ -84,3 +84,22 @@ TEST(Script, SnapWritesTheScreenAtOnce) {
 
 }  // namespace
 }  // namespace sj
+
+namespace sj {
+namespace {
+
+TEST(Script, AnOutputThatCannotBeWrittenIsNoSuccess) {
+  test::TempDir dir;
+  HeadlessOptions o;
+  o.screen_out = (dir.path() / "missing" / "screen.txt").string();
+  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
+  o.screen_out.clear();
+  o.image_out = (dir.path() / "missing" / "screen.png").string();
+  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
+  // An error end keeps its own status.
+  o.image_out = (dir.path() / "missing" / "screen.pbm").string();
+  EXPECT_EQ(run_headless_script("key x\nkey Y\nwait\nline nodir/88\nkey x\n", o).status, 1);
+}
+
+}  // namespace
+}  // namespace sj

@@ -103,13 +103,20 @@ private:
 
 }  // namespace
 
-void write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
-  if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen)))
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
+  bool ok = true;
+  if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen))) {
     std::cerr << "stridejournal: cannot write " << screen_out << "\n";
+    ok = false;
+  }
   if (!image_out.empty()) {
     std::string why;
-    if (!write_screen_image(screen, image_out, &why)) std::cerr << "stridejournal: " << why << "\n";
+    if (!write_screen_image(screen, image_out, &why)) {
+      std::cerr << "stridejournal: " << why << "\n";
+      ok = false;
+    }
   }
+  return ok;
 }
 
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
@@ -118,7 +125,8 @@ HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const Headless
   HeadlessResult result;
   result.status = run_program(machine, &result.last_words);
   result.screen = screen_text(machine.screen);
-  write_end_outputs(machine.screen, options.screen_out, options.image_out);
+  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
+    result.status = 2;
   return result;
 }
 

@@ -34,8 +34,9 @@ struct HeadlessResult {
 };
 
 // --screen-out and --image-out of any run: the screen as text and as an image when the run has ended.
-// A file that cannot be written is reported on standard error; the run's status stays.
-void write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
+// A file that cannot be written is reported on standard error, and the result is false: the caller
+// then turns a status of 0 into 2, since the run did not give what was asked.
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
 
 // Runs the program on a script in the current directory.
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options);
