@@ -147,10 +147,14 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
 void Screen::scroll_up() {
   for (int r = 1; r <= 24; ++r) {
     for (int c = 1; c <= text_cols; ++c) {
-      std::array<std::uint8_t, 8> below{};
-      if (r < 24) below = cell_bits(r + 1, c);
-      bool differs = (mode_ == 2) ? cell_bits(r, c) != below
-                                  : chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32);
+      bool differs = false;
+      if (mode_ == 2) {
+        std::array<std::uint8_t, 8> below{};
+        if (r < 24) below = cell_bits(r + 1, c);
+        differs = cell_bits(r, c) != below;
+      } else {
+        differs = chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32);
+      }
       if (differs) mark_cell(r, c);
     }
   }
