@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t read_chunk = 64 * 1024;
 constexpr off_t mark_window = 128;  // where an editor's end-of-file mark is looked for
-constexpr unsigned char eof_mark = 26;
 
 // The directory part of a name ("" for the current directory).
 std::string directory_of(const std::string& name) {

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int cr = 13;
 constexpr int lf = 10;
-constexpr int eof_mark = 26;
 
 void number_field(std::string& out, float value) {
   out += format_number(static_cast<double>(value));

@@ -22,7 +22,10 @@ inline constexpr std::size_t max_field_bytes = 255;
 std::string format_record(std::string_view run_type, float month, float day, std::string_view year_text,
                           float miles, float minutes, float seconds);
 
-// Bytes to read from. peek() is -1 at the end of the file: no byte left, or the end-of-file mark 26.
+// The end-of-file mark an editor may leave in a year file: reading stops at it.
+inline constexpr unsigned char eof_mark = 26;
+
+// Bytes to read from. peek() is -1 at the end of the file: no byte left, or the end-of-file mark.
 class ByteSource {
 public:
   virtual ~ByteSource() = default;

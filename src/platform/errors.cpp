@@ -4,20 +4,20 @@ namespace sj {
 
 const char* error_text(int code) {
   switch (code) {
-    case 5: return "Illegal function call";
-    case 6: return "Overflow";
-    case 11: return "Division by zero";
-    case 13: return "Type mismatch";
-    case 52: return "Bad file number";
-    case 53: return "File not found";
-    case 57: return "Device I/O error";
-    case 61: return "Disk full";
-    case 62: return "Input past end";
-    case 64: return "Bad file name";
-    case 67: return "Too many files";
-    case 70: return "Permission denied";
-    case 75: return "Path/File access error";
-    case 76: return "Path not found";
+    case err::illegal_function_call: return "Illegal function call";
+    case err::overflow: return "Overflow";
+    case err::division_by_zero: return "Division by zero";
+    case err::type_mismatch: return "Type mismatch";
+    case err::bad_file_number: return "Bad file number";
+    case err::file_not_found: return "File not found";
+    case err::device_io: return "Device I/O error";
+    case err::disk_full: return "Disk full";
+    case err::input_past_end: return "Input past end";
+    case err::bad_file_name: return "Bad file name";
+    case err::too_many_files: return "Too many files";
+    case err::permission_denied: return "Permission denied";
+    case err::path_file_access: return "Path/File access error";
+    case err::path_not_found: return "Path not found";
     default: return "Unprintable error";
   }
 }

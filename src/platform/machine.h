@@ -19,6 +19,10 @@ enum class PollKind {
   mouse,        // a mouse status read (function 3)
 };
 
+// Whether a pointer state given before a poll of this kind counts as seen by the program: a status read
+// reports it, and the line editor, which never reads the mouse, must not hold back the keys behind it.
+inline bool poll_sees_pointer(PollKind kind) { return kind == PollKind::mouse || kind == PollKind::line_editor; }
+
 class Host {
 public:
   virtual ~Host() = default;

@@ -10,6 +10,7 @@
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "reports/month_runs.h"
 #include "reports/reports.h"
 #include "shell/shell.h"
 
@@ -33,22 +34,17 @@ struct MonthRuns {
 
 MonthRuns collect_runs(const Program& p) {
   MonthRuns r;
-  const int last_slot = std::min<int>(p.log_capacity, log_slots - 1);
-  for (int slot = 1;; ++slot) {
-    const LogEntry& e = p.log[slot];
-    if (e.month == static_cast<float>(p.selected_month)) {
-      if (r.run_count == run_list_capacity) {
-        r.more = true;
-      } else {
-        if (r.run_count == 0) r.low = r.high = to_int16(e.pace);
-        if (e.pace < r.low) r.low = to_int16(e.pace);
-        if (e.pace > r.high) r.high = to_int16(e.pace);
-        ++r.run_count;
-        r.list[static_cast<std::size_t>(r.run_count)] = {e.pace, e.miles, e.day};
-      }
+  for_each_run_of_month(p, [&r](const LogEntry& e) {
+    if (r.run_count == run_list_capacity) {
+      r.more = true;
+      return;
     }
-    if (slot == p.next_slot || slot >= last_slot) break;
-  }
+    if (r.run_count == 0) r.low = r.high = to_int16(e.pace);
+    if (e.pace < r.low) r.low = to_int16(e.pace);
+    if (e.pace > r.high) r.high = to_int16(e.pace);
+    ++r.run_count;
+    r.list[static_cast<std::size_t>(r.run_count)] = {e.pace, e.miles, e.day};
+  });
   return r;
 }
 

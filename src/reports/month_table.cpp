@@ -1,12 +1,12 @@
 // The month table: one text row per run of the chosen month in slot order, in two columns from the 16th
 // run on, then the month's total miles and its average rate (the mean of the runs' paces).
-#include <algorithm>
 #include <cstdint>
 
 #include "log/training_log.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "platform/screen.h"
+#include "reports/month_runs.h"
 #include "reports/reports.h"
 #include "reports/run_rows.h"
 #include "reports/single_sums.h"
@@ -33,23 +33,18 @@ void month_table(Program& p) {
   float total_pace = 0.0f;
   MinutesSeconds average;
 
-  const int last_slot = std::min<int>(p.log_capacity, log_slots - 1);
-  for (int slot = 1;; ++slot) {
-    const LogEntry& e = p.log[slot];
-    if (e.month == static_cast<float>(p.selected_month)) {
-      total_miles = checked_sum(total_miles, e.miles);
-      total_pace = checked_sum(total_pace, e.pace);
-      ++run_count;
-      if (run_count < second_column_from) {
-        screen.locate_column(first_column);
-      } else {
-        if (run_count == second_column_from) open_right_column(screen, 18);
-        screen.locate_column(second_column);
-      }
-      write_run_row(screen, e);
+  for_each_run_of_month(p, [&](const LogEntry& e) {
+    total_miles = checked_sum(total_miles, e.miles);
+    total_pace = checked_sum(total_pace, e.pace);
+    ++run_count;
+    if (run_count < second_column_from) {
+      screen.locate_column(first_column);
+    } else {
+      if (run_count == second_column_from) open_right_column(screen, 18);
+      screen.locate_column(second_column);
     }
-    if (slot == p.next_slot || slot >= last_slot) break;
-  }
+    write_run_row(screen, e);
+  });
 
   if (total_pace == 0.0f) {
     screen.print_text("NO DATA FOR MONTH SELECTED", PrintEnd::newline);

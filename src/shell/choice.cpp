@@ -6,6 +6,10 @@
 
 namespace sj {
 
+bool is_letter_key(std::string_view key_text, char letter) {
+  return key_text.size() == 1 && (key_text[0] == letter || key_text[0] == letter + ('a' - 'A'));
+}
+
 std::size_t choose_option(Program& p, std::span<const ChoiceOption> options, void (*on_other_key)(Program&)) {
   if (p.has_mouse()) {
     p.bar_y = p.bar_drawn_y = options[0].bar_y;
@@ -26,9 +30,8 @@ std::size_t choose_option(Program& p, std::span<const ChoiceOption> options, voi
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
       const ChoiceOption& o = options[i];
-      const bool by_key = key.size() == 1 && (key[0] == o.letter || key[0] == o.letter + ('a' - 'A'));
       const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse.mouse_buttons == 1;
-      if (by_key || by_click) return i;
+      if (is_letter_key(key, o.letter) || by_click) return i;
     }
     if (!key.empty() && on_other_key) on_other_key(p);
     p.bar_drawn_y = p.bar_y;

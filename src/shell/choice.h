@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "shell/program.h"
 
 namespace sj {
+
+// Whether a key text is the capital `letter` typed in either case.
+bool is_letter_key(std::string_view key_text, char letter);
 
 // One option: its letter and the top pixel row of its line, where the bar stands over it.
 struct ChoiceOption {

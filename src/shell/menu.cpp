@@ -7,6 +7,7 @@
 #include "log/load_year.h"
 #include "platform/format.h"
 #include "reports/reports.h"
+#include "shell/choice.h"
 #include "shell/shell.h"
 
 namespace sj {
@@ -77,9 +78,7 @@ void draw_menu(Program& p) {
 }
 
 bool chosen(const Program& p, const MenuItem& item, const std::string& key) {
-  char lower = static_cast<char>(item.key - 'A' + 'a');
-  return key == std::string(1, item.key) || key == std::string(1, lower) ||
-         (p.bar_y == item.bar_y && p.mouse.mouse_buttons == 1);
+  return is_letter_key(key, item.key) || (p.bar_y == item.bar_y && p.mouse.mouse_buttons == 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "log/year_file.h"
 #include "platform/errors.h"
+#include "support/error_code.h"
 #include "support/headless_run.h"
 #include "faults/program_child.h"
 #include "faults/small_disk.h"
@@ -137,12 +138,7 @@ TEST(FileFaults, RefusedWritesKeepTheConfirmedRecords) {
       return n;
     });
     write_record(file.get(), "T", 5, 12, "88", 6.2f, 45, 30);
-    int code = 0;
-    try {
-      write_record(file.get(), "R", 6, 1, "88", 3.1f, 20, 5);
-    } catch (const ProgramError& e) {
-      code = e.code();
-    }
+    const int code = test::code_of([&] { write_record(file.get(), "R", 6, 1, "88", 3.1f, 20, 5); });
     file.reset();
     EXPECT_EQ(code, c.code) << c.id;
     EXPECT_EQ(dir.read("88.DAT"), old_run + "T, 5  12 88 6.2  45  30 \r\n") << c.id << ": no half record";

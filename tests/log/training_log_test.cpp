@@ -3,6 +3,7 @@
 
 #include "log/training_log.h"
 #include "platform/errors.h"
+#include "support/error_code.h"
 
 namespace sj {
 namespace {
@@ -48,13 +49,7 @@ TEST(DerivePace, ZeroMiles) {
     LogEntry e;
     e.minutes = c.minutes;
     e.seconds = c.seconds;
-    int code = 0;
-    try {
-      derive_pace(e);
-    } catch (const ProgramError& error) {
-      code = error.code();
-    }
-    EXPECT_EQ(code, c.code) << c.id;
+    EXPECT_EQ(test::code_of([&] { derive_pace(e); }), c.code) << c.id;
   }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/screen.h"
+#include "support/error_code.h"
+#include "support/row_text.h"
 
 namespace sj {
 namespace {
@@ -154,12 +156,7 @@ TEST(FormatUsing, StatementFlow) {
 }
 
 int error_of(std::string_view templ, std::vector<UsingValue> values) {
-  try {
-    format_using(templ, values);
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
+  return test::code_of([&] { format_using(templ, values); });
 }
 
 TEST(FormatUsing, Errors) {
@@ -183,12 +180,7 @@ TEST(FormatUsing, Errors) {
   for (const Case& c : cases) EXPECT_EQ(error_of(c.templ, c.values), c.code) << c.id;
 }
 
-// The screen's row as text, trailing blanks removed.
-std::string row_text(const Screen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= Screen::text_cols; ++c) out += static_cast<char>(s.char_at(row, c));
-  return out.substr(0, out.find_last_not_of(' ') + 1);
-}
+using test::row_text;
 
 TEST(PrintNumber, NumbersWithStayStepByTheirWidth) {
   Screen s;

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_input.h"
 #include "platform/machine.h"
+#include "support/row_text.h"
 #include "support/test_host.h"
 
 namespace sj {
@@ -266,11 +267,7 @@ TEST_F(LineInput, EndOfInputEndsTheRunWithCursorHidden) {
   EXPECT_FALSE(machine.screen.cursor_shown());
 }
 
-std::string row_text(const Screen& s, int row) {
-  std::string out;
-  for (int c = 1; c <= Screen::text_cols; ++c) out += static_cast<char>(s.char_at(row, c));
-  return out.substr(0, out.find_last_not_of(' ') + 1);
-}
+using test::row_text;
 
 TEST_F(LineInput, PromptsOnScreen) {
   host.line("6.2").line("3");

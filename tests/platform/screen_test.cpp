@@ -7,18 +7,13 @@
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "support/error_code.h"
+#include "support/row_text.h"
 
 namespace sj {
 namespace {
 
-int error_of(auto&& f) {
-  try {
-    f();
-  } catch (const ProgramError& e) {
-    return e.code();
-  }
-  return 0;
-}
+using test::code_of;
 
 int count_pixels(const Screen& s) {
   int n = 0;
@@ -34,12 +29,7 @@ int count_changed(const Screen& s) {
   return n;
 }
 
-// The text of one row as the character codes of mode 0, trailing blanks removed.
-std::string row_text(const Screen& s, int row) {
-  std::string t;
-  for (int c = 1; c <= Screen::text_cols; ++c) t += static_cast<char>(s.char_at(row, c));
-  return t.substr(0, t.find_last_not_of(' ') + 1);
-}
+using test::row_text;
 
 struct Cursor {
   int row, column;
@@ -181,7 +171,7 @@ TEST(Screen, IllegalCallsRaiseError5AndChangeNothing) {
   };
   auto before = s.bitmap();
   for (const Case& c : cases) {
-    EXPECT_EQ(error_of(c.call), 5) << c.id;
+    EXPECT_EQ(code_of(c.call), 5) << c.id;
     EXPECT_EQ(s.bitmap(), before) << c.id;
     EXPECT_EQ(s.cursor_row(), 4) << c.id;
     EXPECT_EQ(s.cursor_column(), 7) << c.id;
@@ -193,7 +183,7 @@ TEST(Screen, Mode2UnavailableRaisesError5AndStaysInMode0) {
   Screen s;
   s.print_text("title", PrintEnd::stay);
   s.set_graphics_available(false);
-  EXPECT_EQ(error_of([&] { s.set_screen_mode(2); }), 5);
+  EXPECT_EQ(code_of([&] { s.set_screen_mode(2); }), 5);
   EXPECT_EQ(s.mode(), 0);
   EXPECT_EQ(row_text(s, 1), "title");
 }

@@ -110,6 +110,12 @@ public:
     }
     return false;
   }
+  // From the title screen to the menu by a key: whether both came.
+  bool to_menu() {
+    if (!wait_for("TYPE ANY KEY TO CONTINUE")) return false;
+    keys("x");
+    return wait_for("STRIDEJOURNAL Version 3.3");
+  }
   std::string row_with(const std::string& text, bool attributes = false) {
     for (const auto& row : screen(attributes))
       if (row.find(text) != std::string::npos) return row;
@@ -165,9 +171,7 @@ TEST(TerminalInTmux, SettingsAfterTheRunAreThoseBefore) {
   NEED_TMUX();
   Tmux t(100, 30);
   t.shell(run_line);
-  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
-  t.keys("x");
-  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  ASSERT_TRUE(t.to_menu()) << "the title, then the menu after a key";
   t.keys("e");
   ASSERT_TRUE(t.wait_for("status=0"));
   std::string before = read_file(t.dir() / "before");
@@ -179,9 +183,7 @@ TEST(TerminalInTmux, MouseMovesTheBarAndClickChooses) {
   NEED_TMUX();
   Tmux t(100, 30);
   t.shell(run_line);
-  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
-  t.keys("x");
-  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  ASSERT_TRUE(t.to_menu()) << "the title, then the menu after a key";
   // Over the race table item (screen row 15): the bar follows, in reverse video.
   t.bytes(motion(40, 15 + row_offset));
   ASSERT_TRUE(t.wait_for("\x1b[7mFor\x1b[0m", true));
@@ -196,9 +198,7 @@ TEST(TerminalInTmux, CtrlCInLineInputBreaksOnTheNormalScreen) {
   NEED_TMUX();
   Tmux t(100, 30);
   t.shell(run_line);
-  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
-  t.keys("x");
-  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  ASSERT_TRUE(t.to_menu()) << "the title, then the menu after a key";
   EXPECT_EQ(run(t.tmux() + " display -p -t t '#{cursor_flag}'"), "0\n") << "no cursor in the menu";
   t.keys("Y");
   ASSERT_TRUE(t.wait_for("ENTER THE LAST TWO DIGITS"));
@@ -229,9 +229,7 @@ TEST_P(TerminalSignals, RestoreTheTerminal) {
   const SignalCase& c = GetParam();
   Tmux t(100, 30);
   t.shell(run_line);
-  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
-  t.keys("x");
-  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  ASSERT_TRUE(t.to_menu()) << "the title, then the menu after a key";
   std::string pid = t.program_pid();
   ASSERT_FALSE(pid.empty());
   run(std::string("kill -") + c.signal + " " + pid);
@@ -272,9 +270,7 @@ TEST(TerminalInTmux, RecordingReplaysToTheSameScreen) {
   NEED_TMUX();
   Tmux t(100, 30);
   t.shell(program + " --record run.txt; echo status=$?");
-  ASSERT_TRUE(t.wait_for("TYPE ANY KEY TO CONTINUE"));
-  t.keys("x");
-  ASSERT_TRUE(t.wait_for("STRIDEJOURNAL Version 3.3"));
+  ASSERT_TRUE(t.to_menu()) << "the title, then the menu after a key";
   t.bytes(motion(40, 13 + row_offset));
   ASSERT_TRUE(t.wait_for("\x1b[7mFor\x1b[0m", true));
   t.bytes(click(40, 16 + row_offset));  // the year choice: a prompt

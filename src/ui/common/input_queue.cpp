@@ -31,7 +31,7 @@ bool InputQueue::pointer_pending(Machine& m, PollKind kind) {
     pointer_unseen_ = false;  // no driver: nothing will read it
     return false;
   }
-  if (seen_at_ == 0 && (kind == PollKind::mouse || kind == PollKind::line_editor)) seen_at_ = poll_;
+  if (seen_at_ == 0 && poll_sees_pointer(kind)) seen_at_ = poll_;
   if ((seen_at_ != 0 && seen_at_ < poll_) || poll_ - fed_at_ > unseen_limit) pointer_unseen_ = false;
   return pointer_unseen_;
 }
@@ -57,7 +57,7 @@ bool InputQueue::deliver_more(Machine& m, PollKind kind, Recorder* recorder) {
         if (recorder) recorder->mouse(p.x, p.y, p.buttons);
         pointer_unseen_ = true;
         fed_at_ = poll_;
-        seen_at_ = (kind == PollKind::mouse || kind == PollKind::line_editor) ? poll_ : 0;
+        seen_at_ = poll_sees_pointer(kind) ? poll_ : 0;
       }
     }
     items_.pop_front();

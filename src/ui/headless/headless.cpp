@@ -53,7 +53,7 @@ private:
         return m.keyboard.empty();
       case ScriptStep::mouse:
         if (seen_at_ != 0) return seen_at_ < poll_;
-        if (kind == PollKind::mouse || kind == PollKind::line_editor) seen_at_ = poll_;
+        if (poll_sees_pointer(kind)) seen_at_ = poll_;
         return false;
       case ScriptStep::wait:
         return applied_at_ < poll_;
@@ -73,7 +73,7 @@ private:
       case ScriptStep::mouse:
         m.mouse.feed(step.x, step.y, step.buttons);
         if (!m.mouse_found) break;  // no driver: seen at once
-        if (kind == PollKind::mouse || kind == PollKind::line_editor) seen_at_ = poll_;
+        if (poll_sees_pointer(kind)) seen_at_ = poll_;
         pending_ = true;
         break;
       case ScriptStep::wait:
