@@ -136,7 +136,9 @@ private:
 
 const std::string program = std::string(SJ_BINARY) + " --ui terminal";
 // The shell line that runs the program between two readings of the terminal's settings.
-const std::string run_line = "stty -g > before; " + program + "; echo status=$?; stty -g > after";
+// The settings after the run are saved before the status is shown, so a test that has seen the status
+// can read them.
+const std::string run_line = "stty -g > before; " + program + "; s=$?; stty -g > after; echo status=$s";
 
 // SGR mouse reports at a terminal cell (column, row counted from 1).
 std::string motion(int column, int row) { return "\x1b[<35;" + std::to_string(column) + ";" + std::to_string(row) + "M"; }
