@@ -22,6 +22,11 @@ namespace sj {
 
 namespace {
 
+// Without a display SDL may still start a video driver that shows nothing and takes no input.
+bool shows_a_window(const std::string& driver) {
+  return driver != "offscreen" && driver != "dummy" && driver != "evdev" && driver != "KMSDRM";
+}
+
 // How long a poll with nothing to do sleeps in the event queue. Input ends the sleep at once, so
 // the length only sets how often an idle program wakes: a few milliseconds just after input, longer
 // once nothing has happened for about a second (each wake costs a round of the display's queue).
@@ -93,9 +98,8 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
   video_up_ = true;
-  // Without a display SDL may still start a video driver that shows nothing and takes no input.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "offscreen" || driver == "dummy" || driver == "evdev" || driver == "KMSDRM") {
+  if (!shows_a_window(driver)) {
     SDL_ClearError();
     return fail(("no display to open a window on (SDL's '" + driver + "' driver); set DISPLAY, or use --ui terminal").c_str());
   }
@@ -299,8 +303,9 @@ bool window_display_available() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool shows = shows_a_window(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return true;
+  return shows;
 }
 
 }  // namespace sj
