@@ -7,8 +7,8 @@
 #include "coaching/pace_table.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
-#include "shell/choice.h"
-#include "shell/shell.h"
+#include "program/choice.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {

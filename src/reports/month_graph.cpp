@@ -12,7 +12,7 @@
 #include "platform/screen.h"
 #include "reports/month_runs.h"
 #include "reports/reports.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {

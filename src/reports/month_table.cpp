@@ -10,7 +10,7 @@
 #include "reports/reports.h"
 #include "reports/run_rows.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {

@@ -1,13 +1,13 @@
 // The race table: every race of the year in two columns of 17 rows a page, then the average racing rate.
 #include <cstdint>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
 #include "reports/run_rows.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {

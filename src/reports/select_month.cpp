@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
 #include "platform/mouse.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {

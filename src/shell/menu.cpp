@@ -3,11 +3,12 @@
 #include <string_view>
 
 #include "coaching/coaching.h"
-#include "log/add_data.h"
-#include "log/load_year.h"
+#include "entry/add_data.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "reports/reports.h"
-#include "shell/choice.h"
+#include "program/choice.h"
+#include "program/waits.h"
 #include "shell/shell.h"
 
 namespace sj {
@@ -82,24 +83,6 @@ bool chosen(const Program& p, const MenuItem& item, const std::string& key) {
 }
 
 }  // namespace
-
-void mouse_hide(Program& p) {
-  p.location_code = 5280;
-  MouseCells cells;
-  cells.mouse_fn = 2;
-  mouse_call(p.machine, cells);
-}
-
-void mouse_show_at_bar(Program& p) {
-  p.location_code = 5280;
-  MouseCells cells;
-  cells.mouse_fn = 4;
-  cells.mouse_x = 0;
-  cells.mouse_y = p.bar_y;
-  mouse_call(p.machine, cells);
-  cells.mouse_fn = 1;
-  mouse_call(p.machine, cells);
-}
 
 void main_menu(Program& p) {
   for (;;) {

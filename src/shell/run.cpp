@@ -1,6 +1,7 @@
 // Start-up: the handler armed first, the shared values, the mouse, the title, the graphics mode, the menu.
 #include "platform/errors.h"
-#include "shell/error_handler.h"
+#include "program/error_handler.h"
+#include "program/waits.h"
 #include "shell/shell.h"
 
 namespace sj {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/waits.h"
 #include "shell/shell.h"
 
 namespace sj {

@@ -1,15 +1,27 @@
-#include "log/load_year.h"
+#include "entry/load_year.h"
 
 #include "log/training_log.h"
+#include "entry/year_listing.h"
 #include "log/year_file.h"
 #include "platform/errors.h"
 #include "platform/line_input.h"
-#include "shell/error_handler.h"
-#include "shell/shell.h"
+#include "program/error_handler.h"
+#include "program/waits.h"
 
 namespace sj {
 
 namespace {
+
+// The handler's recovery for a missing year file: the year files there are, and a new name.
+void ask_for_another_year_file(Program& p) {
+  Screen& s = p.screen;
+  s.print_text("FILE FOR YEAR REQUESTED DOES NOT EXIST", PrintEnd::newline);
+  s.print_text("", PrintEnd::newline);
+  s.print_text("DATA FILES AVAILABLE:", PrintEnd::newline);
+  list_year_files(p);
+  s.print_text("", PrintEnd::newline);
+  p.year_file_name = input_text(p.machine, "ENTER PREFIX (YR) OF FILE DESIRED ", true);
+}
 
 // Opens the year file named by year_file_name + ".DAT"; a missing one is listed by the error handler,
 // which reads a new name into year_file_name, and the name is built again.
@@ -23,7 +35,7 @@ void open_year_file(Program& p) {
       return;
     } catch (const ProgramError& e) {
       p.close_all_files();
-      handle_error(p, e);  // returns only to try the new name
+      handle_error(p, e, ask_for_another_year_file);  // returns only to try the new name
     }
   }
 }

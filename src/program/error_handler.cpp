@@ -1,10 +1,9 @@
 // The decision table of the one error handler.
-#include "shell/error_handler.h"
+#include "program/error_handler.h"
 
-#include "log/year_listing.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 
@@ -26,7 +25,7 @@ struct Handling {
 
 }  // namespace
 
-Resume handle_error(Program& p, const ProgramError& error) {
+Resume handle_error(Program& p, const ProgramError& error, MissingYearRecovery missing_year) {
   if (p.handling_error) plain_report(p, error);
   Handling handling(p);
   const int code = error.code();
@@ -36,13 +35,8 @@ Resume handle_error(Program& p, const ProgramError& error) {
     Screen& s = p.screen;
     s.clear_screen();
     if (code == err::file_not_found && location == 740) return Resume::add_data_run_type;
-    if (code == err::file_not_found && location == 4230) {
-      s.print_text("FILE FOR YEAR REQUESTED DOES NOT EXIST", PrintEnd::newline);
-      s.print_text("", PrintEnd::newline);
-      s.print_text("DATA FILES AVAILABLE:", PrintEnd::newline);
-      list_year_files(p);
-      s.print_text("", PrintEnd::newline);
-      p.year_file_name = input_text(p.machine, "ENTER PREFIX (YR) OF FILE DESIRED ", true);
+    if (code == err::file_not_found && location == 4230 && missing_year) {
+      missing_year(p);
       return Resume::load_year_add_dat;
     }
     if (code == err::illegal_function_call && location == 0) {

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "log/year_record.h"
 #include "platform/errors.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/headless_run.h"
 #include "support/test_host.h"
 

@@ -1,5 +1,5 @@
 // The one wait for any key or a click, and the normal end of the program.
-#include "shell/shell.h"
+#include "program/waits.h"
 
 #include "platform/errors.h"
 
@@ -36,6 +36,24 @@ void shutdown(Program& p) {
   if (p.screen.mode() != 0) p.screen.set_screen_mode(0);
   p.close_all_files();
   throw ProgramEnd{0, ""};
+}
+
+void mouse_hide(Program& p) {
+  p.location_code = 5280;
+  MouseCells cells;
+  cells.mouse_fn = 2;
+  mouse_call(p.machine, cells);
+}
+
+void mouse_show_at_bar(Program& p) {
+  p.location_code = 5280;
+  MouseCells cells;
+  cells.mouse_fn = 4;
+  cells.mouse_x = 0;
+  cells.mouse_y = p.bar_y;
+  mouse_call(p.machine, cells);
+  cells.mouse_fn = 1;
+  mouse_call(p.machine, cells);
 }
 
 }  // namespace sj

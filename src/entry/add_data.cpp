@@ -1,4 +1,4 @@
-#include "log/add_data.h"
+#include "entry/add_data.h"
 
 #include <string>
 #include <string_view>
@@ -7,8 +7,8 @@
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
-#include "shell/choice.h"
-#include "shell/error_handler.h"
+#include "program/choice.h"
+#include "program/error_handler.h"
 
 namespace sj {
 

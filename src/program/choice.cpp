@@ -1,4 +1,4 @@
-#include "shell/choice.h"
+#include "program/choice.h"
 
 #include <string>
 
