@@ -28,6 +28,9 @@ public:
   // The same again within the same poll, for input that came while the poll waited.
   bool deliver_more(Machine& machine, PollKind kind, Recorder* recorder);
   bool empty() const { return items_.empty(); }
+  // Whether input waits behind a pointer state the program has not yet seen: a status read or a few
+  // more polls let it through, so a host must not block on it.
+  bool held_for_polls() const { return pointer_unseen_ && !items_.empty(); }
   void clear() { items_.clear(); }
 
 private:

@@ -14,7 +14,10 @@
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
+#include "ui/window/window_front_end.h"
+#include "ui/common/idle_watch.h"
 #include "ui/common/input_queue.h"
+#include "ui/window/event_wait.h"
 #include "ui/window/layout.h"
 #include "ui/window/window_keys.h"
 
@@ -27,12 +30,6 @@ bool shows_a_window(const std::string& driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev" && driver != "KMSDRM";
 }
 
-// How long a poll with nothing to do sleeps in the event queue. Input ends the sleep at once, so
-// the length only sets how often an idle program wakes: a few milliseconds just after input, longer
-// once nothing has happened for about a second (each wake costs a round of the display's queue).
-constexpr Uint32 short_wait_ms = 10;
-constexpr Uint32 long_wait_ms = 50;
-constexpr int idle_polls_before_long_wait = 100;
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t black = 0xFF000000u;
 
@@ -47,12 +44,13 @@ public:
 
 private:
   void close();
+  bool take_events(Machine& machine);
   void handle(Machine& machine, const SDL_Event& e);
   void add_mouse(int window_x, int window_y);
   [[noreturn]] void end_by_closing();
   void refresh_layout();
   void follow_pointer(Machine& machine);
-  void present(Machine& machine);
+  bool present(Machine& machine);
   void draw_picture(const Screen& screen);
   void save_screenshot(Machine& machine);
 
@@ -79,7 +77,8 @@ private:
   std::unique_ptr<Recorder> recorder_;
   int buttons_ = 0;
   int pointer_shown_ = -1;  // -1: not set yet
-  int idle_polls_ = 0;      // polls in a row that slept without input
+  ui::IdleWatch idle_;
+  window::EventWait wait_;
 };
 
 bool WindowFrontEnd::start(Machine& machine, std::string* error) {
@@ -96,6 +95,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  wait_.before_video();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
   video_up_ = true;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -119,6 +119,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
   SDL_StartTextInput();
+  wait_.attach(window_);
   refresh_layout();
   follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
   machine.screen.mark_all_changed();
@@ -141,27 +142,40 @@ void WindowFrontEnd::close() {
   window_ = nullptr;
   if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_up_ = false;
+  wait_.detach();
 }
 
 void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
   follow_pointer(machine);
-  present(machine);
-  const bool delivered = queue_.deliver(machine, kind, recorder_.get());
-  // With nothing handed over and no key waiting, sleep in the event queue until input arrives or the
-  // short time-out ends; the wait takes in what is already there without sleeping.
-  SDL_Event e;
-  const bool idle = !delivered && machine.keyboard.empty();
-  const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
-  if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
-    idle_polls_ = 0;
-    handle(machine, e);
-    while (SDL_PollEvent(&e)) handle(machine, e);
+  bool found = present(machine);
+  found |= queue_.deliver(machine, kind, recorder_.get());
+  if (take_events(machine)) {
+    found = true;
     queue_.deliver_more(machine, kind, recorder_.get());
     follow_pointer(machine);
     present(machine);
-  } else if (idle && idle_polls_ < idle_polls_before_long_wait) {
-    ++idle_polls_;
   }
+  found |= ui::work_waiting(machine, kind, queue_);
+  if (idle_.may_block(found)) {
+    // The program waits: sleep until the display or a signal has something.
+    wait_.wait();
+    if (take_events(machine)) idle_.reset();
+    queue_.deliver_more(machine, kind, recorder_.get());
+    follow_pointer(machine);
+    present(machine);
+  }
+}
+
+// One pump of the display's queue, then every event it brought.
+bool WindowFrontEnd::take_events(Machine& machine) {
+  SDL_PumpEvents();
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    any = true;
+    handle(machine, e);
+  }
+  return any;
 }
 
 void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
@@ -245,7 +259,7 @@ void WindowFrontEnd::follow_pointer(Machine& machine) {
   }
 }
 
-void WindowFrontEnd::present(Machine& machine) {
+bool WindowFrontEnd::present(Machine& machine) {
   const Screen& screen = machine.screen;
   CursorLook cursor{screen.cursor_shown(), screen.cursor_row(), screen.cursor_column()};
   if (!cursor.shown) cursor = CursorLook{};
@@ -256,13 +270,14 @@ void WindowFrontEnd::present(Machine& machine) {
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Screen::width * static_cast<int>(sizeof(std::uint32_t)));
     must_present_ = true;
   }
-  if (!must_present_) return;
+  if (!must_present_) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect dest{layout_.x, layout_.y, layout_.w, layout_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
   must_present_ = false;
+  return true;
 }
 
 void WindowFrontEnd::draw_picture(const Screen& screen) {
@@ -294,11 +309,13 @@ void WindowFrontEnd::save_screenshot(Machine& machine) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options) {
+namespace window {
+
+std::unique_ptr<FrontEnd> make_front_end(const FrontEndOptions& options) {
   return std::make_unique<WindowFrontEnd>(options);
 }
 
-bool window_display_available() {
+bool display_available() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
@@ -307,5 +324,7 @@ bool window_display_available() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return shows;
 }
+
+}  // namespace window
 
 }  // namespace sj
