@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -50,6 +51,7 @@ void Screen::set_screen_mode(int mode) {
   row_ = 1;
   column_ = 1;
   mark_all_changed();
+  cleared_ = true;
 }
 
 void Screen::clear_screen() {
@@ -61,6 +63,7 @@ void Screen::clear_screen() {
   row_ = 1;
   column_ = 1;
   mark_all_changed();
+  cleared_ = true;
 }
 
 void Screen::locate(int row, int column) {
@@ -144,27 +147,32 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
 }
 
 // Rows 2 to 24 move up to rows 1 to 23 and row 24 is blanked; only cells whose content differs are marked.
+// The comparison runs along whole pixel rows (a cell's eight bytes lie a row apart), then each text
+// row moves in one copy.
 void Screen::scroll_up() {
-  for (int r = 1; r <= 24; ++r) {
-    for (int c = 1; c <= text_cols; ++c) {
-      bool differs = false;
-      if (mode_ == 2) {
-        std::array<std::uint8_t, 8> below{};
-        if (r < 24) below = cell_bits(r + 1, c);
-        differs = cell_bits(r, c) != below;
-      } else {
-        differs = chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32);
-      }
-      if (differs) mark_cell(r, c);
-    }
-  }
   if (mode_ == 2) {
-    auto first = bits_.begin();
-    std::copy(first + 8 * row_bytes, first + 192 * row_bytes, first);
-    std::fill(first + 184 * row_bytes, first + 192 * row_bytes, 0);
+    std::uint8_t* bits = bits_.data();
+    for (int r = 1; r <= 24; ++r) {
+      std::array<std::uint8_t, text_cols> differs{};
+      const std::uint8_t* here = bits + 8 * (r - 1) * row_bytes;
+      for (int i = 0; i < 8; ++i, here += row_bytes) {
+        const std::uint8_t* below = here + 8 * row_bytes;
+        for (int c = 0; c < text_cols; ++c)
+          differs[static_cast<std::size_t>(c)] |= r < 24 ? here[c] ^ below[c] : here[c];
+      }
+      for (int c = 0; c < text_cols; ++c)
+        if (differs[static_cast<std::size_t>(c)]) mark_cell(r, c + 1);
+    }
+    std::memmove(bits, bits + 8 * row_bytes, 184 * row_bytes);
+    std::memset(bits + 184 * row_bytes, 0, 8 * row_bytes);
   } else {
-    std::copy(chars_.begin() + text_cols, chars_.begin() + 24 * text_cols, chars_.begin());
-    std::fill(chars_.begin() + 23 * text_cols, chars_.begin() + 24 * text_cols, std::uint8_t{32});
+    for (int r = 1; r <= 24; ++r) {
+      const std::uint8_t* here = chars_.data() + cell_index(r, 1);
+      for (int c = 0; c < text_cols; ++c)
+        if (here[c] != (r < 24 ? here[c + text_cols] : 32)) mark_cell(r, c + 1);
+    }
+    std::memmove(chars_.data(), chars_.data() + text_cols, 23 * text_cols);
+    std::memset(chars_.data() + 23 * text_cols, 32, text_cols);
   }
 }
 
@@ -346,6 +354,7 @@ void Screen::show_cursor(bool shown) { cursor_shown_ = shown; }
 void Screen::clear_changes() {
   changed_.reset();
   any_change_ = false;
+  cleared_ = false;
 }
 
 void Screen::mark_all_changed() {

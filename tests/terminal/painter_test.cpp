@@ -118,6 +118,22 @@ TEST(Painter, ForgetRedrawsEverything) {
   EXPECT_GE(frame(painter, p).size(), static_cast<std::size_t>(rows * cols));
 }
 
+TEST(Painter, EraseBlanksEveryCellInOneStep) {
+  Painter painter;
+  painter.set_origin(0, 0);
+  frame(painter, menu());
+  Picture next;
+  next.text(1, 1, "Hi");
+  painter.erase();
+  const std::string out = frame(painter, next);
+  EXPECT_EQ(out.find("\x1b[2J"), out.find("\x1b[0m") + 4) << out;  // the erase, in the normal colours
+  EXPECT_NE(out.find("Hi"), std::string::npos);
+  // The blanked cells cost nothing: the erase, a move home and the two letters.
+  EXPECT_LE(out.size(), 20u) << out;
+  ASSERT_NE(painter.shows(11, 13), nullptr);
+  EXPECT_EQ(*painter.shows(11, 13), TermCell{});
+}
+
 TEST(Painter, ReverseVideoSwitchedOnlyAtChanges) {
   Painter painter;
   Picture p;

@@ -21,6 +21,17 @@ void Painter::forget() {
   cursor_state_ = -1;
 }
 
+void Painter::erase() {
+  out_ += "\x1b[0m\x1b[2J";
+  cells_.fill(TermCell{});
+  reverse_ = false;
+  reverse_known_ = true;
+}
+
+const TermCell* Painter::shows(int row, int column) const {
+  return known_ ? &cells_[static_cast<std::size_t>((row - 1) * cols + (column - 1))] : nullptr;
+}
+
 TermCell Painter::look_of(const Screen& screen, int row, int column) {
   CellLook look = classify_cell(screen, row, column);
   TermCell cell;

@@ -24,6 +24,12 @@ public:
   // Something else was written: where the terminal's cursor stands is not known.
   void forget_cursor_position() { at_row_ = at_column_ = 0; }
 
+  // The whole terminal erased in one step (a glyph that overflows its cell leaves no trace, as it
+  // may when cells are blanked one by one); every cell is then known to be blank.
+  void erase();
+  // What the terminal shows at a screen cell, when known.
+  const TermCell* shows(int row, int column) const;
+
   // Puts one screen cell (row 1..25, column 1..80); a cell already showing it costs nothing. Cells put
   // in reading order give the shortest moves.
   void put(int row, int column, const TermCell& cell);

@@ -173,9 +173,24 @@ bool TerminalFrontEnd::present(Machine& machine) {
   bool cursor_moved = s.cursor_shown() != cursor_shown_ ||
                       (s.cursor_shown() && (s.cursor_row() != cursor_row_ || s.cursor_column() != cursor_column_));
   if (!redraw_all_ && !s.changed() && !cursor_moved) return false;
+  // A cleared screen whose new picture blanks a cell the terminal shows is sent as one erase of the
+  // display and the cells that are not blank.
+  std::vector<term::TermCell> looks;
+  if (s.cleared() && !redraw_all_) {
+    looks.reserve(Screen::text_rows * Screen::text_cols);
+    bool blanks = false;
+    for (int r = 1; r <= Screen::text_rows; ++r)
+      for (int c = 1; c <= Screen::text_cols; ++c) {
+        looks.push_back(term::Painter::look_of(s, r, c));
+        const term::TermCell* was = painter_.shows(r, c);
+        if (was && looks.back() == term::TermCell{} && !(*was == term::TermCell{})) blanks = true;
+      }
+    if (blanks) painter_.erase();
+  }
   for (int r = 1; r <= Screen::text_rows; ++r)
     for (int c = 1; c <= Screen::text_cols; ++c)
-      if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
+      if (!looks.empty()) painter_.put(r, c, looks[static_cast<std::size_t>((r - 1) * Screen::text_cols + c - 1)]);
+      else if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
   cursor_shown_ = s.cursor_shown();
   cursor_row_ = s.cursor_row();
   cursor_column_ = s.cursor_column();
