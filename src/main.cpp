@@ -9,8 +9,9 @@
 
 #include "platform/image.h"
 #include "shell/shell.h"
+#include "ui/common/run.h"
 #include "ui/frontend.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace {
 
@@ -49,20 +50,11 @@ int bad_usage(const std::string& message) {
 // Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
 // `why`), so that --ui auto can try the next one.
 std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
-  sj::Machine machine(front_end, sj::MachineOptions{o.graphics, o.mouse});
-  if (!front_end.start(machine, &why)) return std::nullopt;
-  std::string last_words;
-  int status = 0;
-  try {
-    status = sj::run_program(machine, &last_words);
-  } catch (...) {
-    front_end.finish(machine);
-    throw;
-  }
-  front_end.finish(machine);
-  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
-  if (!last_words.empty()) std::cerr << last_words << "\n";
-  return status;
+  const sj::RunOptions run{o.mouse, o.graphics, o.screen_out, o.image_out};
+  auto result = sj::run_on_front_end(front_end, sj::run_program, run, &why);
+  if (!result) return std::nullopt;
+  if (!result->last_words.empty()) std::cerr << result->last_words << "\n";
+  return result->status;
 }
 
 int run_front_end(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
@@ -141,10 +133,13 @@ int main(int argc, char** argv) {
       }
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    sj::HeadlessOptions h{o.mouse, o.graphics, o.screen_out, o.image_out};
-    sj::HeadlessResult r = sj::run_headless_script(text, h);
-    if (!r.last_words.empty()) std::cerr << r.last_words << "\n";
-    return r.status;
+    std::string error;
+    auto steps = sj::parse_script(text, &error);
+    if (!steps) {
+      std::cerr << error << "\n";
+      return 2;
+    }
+    return run_front_end(sj::make_headless_front_end(std::move(*steps)), o);
   }
 
   sj::FrontEndOptions fe{o.record};

@@ -7,11 +7,25 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "ui/headless/headless.h"
+#include "shell/shell.h"
+#include "ui/common/run.h"
+#include "ui/frontend.h"
 
 namespace sj::test {
+
+// The whole program on a script in the current directory, over the headless front end, as
+// `stridejournal --script` runs it; a malformed script gives status 2 with the message in last_words.
+inline RunResult run_headless_script(std::string_view script, const RunOptions& options) {
+  std::string error;
+  auto steps = parse_script(script, &error);
+  if (!steps) return RunResult{2, {}, error};
+  auto front_end = make_headless_front_end(std::move(*steps));
+  return *run_on_front_end(*front_end, run_program, options, &error);  // the headless one always starts
+}
 
 // A fresh directory that is the current directory while the object lives.
 class TempDir {
@@ -81,7 +95,7 @@ inline std::string text_at(const std::vector<std::string>& rows, int r, int colu
 }
 
 struct Run {
-  HeadlessResult result;
+  RunResult result;
   std::vector<std::string> rows;
   const std::string& row(int r) const { return rows.at(static_cast<std::size_t>(r)); }
   // `length` columns of row `r` from column `column` (1-based), blanks past the row's end.
@@ -89,7 +103,7 @@ struct Run {
 };
 
 inline Run run_script(const std::string& script, bool mouse = true, bool graphics = true) {
-  HeadlessOptions o;
+  RunOptions o;
   o.mouse = mouse;
   o.graphics = graphics;
   Run r{run_headless_script(script, o), {}};

@@ -3,7 +3,7 @@
 
 #include "platform/keyboard.h"
 #include "support/headless_run.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 namespace {
@@ -90,15 +90,15 @@ namespace {
 
 TEST(Script, AnOutputThatCannotBeWrittenIsNoSuccess) {
   test::TempDir dir;
-  HeadlessOptions o;
+  RunOptions o;
   o.screen_out = (dir.path() / "missing" / "screen.txt").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
+  EXPECT_EQ(test::run_headless_script("key x\n", o).status, 2);
   o.screen_out.clear();
   o.image_out = (dir.path() / "missing" / "screen.png").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
+  EXPECT_EQ(test::run_headless_script("key x\n", o).status, 2);
   // An error end keeps its own status.
   o.image_out = (dir.path() / "missing" / "screen.pbm").string();
-  EXPECT_EQ(run_headless_script("key x\nkey Y\nwait\nline nodir/88\nkey x\n", o).status, 1);
+  EXPECT_EQ(test::run_headless_script("key x\nkey Y\nwait\nline nodir/88\nkey x\n", o).status, 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 
