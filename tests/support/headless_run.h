@@ -1,10 +1,5 @@
 // Screen tests: run the whole program on a script in a fresh temporary directory and look at the rows.
 #pragma once
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -12,6 +7,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "support/temp_dir.h"
 #include "ui/common/run.h"
 #include "ui/frontend.h"
 
@@ -26,42 +22,6 @@ inline RunResult run_headless_script(std::string_view script, const RunOptions& 
   auto front_end = make_headless_front_end(std::move(*steps));
   return *run_on_front_end(*front_end, run_program, options, &error);  // the headless one always starts
 }
-
-// A fresh directory that is the current directory while the object lives.
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sjtest-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    path_ = buf.data();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-private:
-  std::filesystem::path path_, old_;
-};
 
 // The 25 rows of a text view, row 1 at index 1 (index 0 is empty).
 inline std::vector<std::string> rows_of(const std::string& screen) {
