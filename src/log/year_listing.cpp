@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -27,27 +28,36 @@ bool is_year_file_name(const std::string& name, YearFileEntry& entry) {
 }
 
 // A directory whose name looks like a year file is no year file.
-bool is_directory(const dirent& d) {
+bool is_directory(const std::string& data_dir, const dirent& d) {
   if (d.d_type != DT_UNKNOWN) return d.d_type == DT_DIR;
   struct stat st {};
-  return ::stat(d.d_name, &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(data_file_path(data_dir, d.d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string current_directory() {
-  std::vector<char> buf(4096);
-  if (::getcwd(buf.data(), buf.size()) == nullptr) raise_error(file_error_code(errno, "."));
-  return buf.data();
+// The full name of the data directory, as the listing's first line shows it.
+std::string directory_name(const std::string& dir) {
+  if (dir == ".") {
+    std::vector<char> buf(4096);
+    if (::getcwd(buf.data(), buf.size()) == nullptr) raise_error(file_error_code(errno, "."));
+    return buf.data();
+  }
+  char* full = ::realpath(dir.c_str(), nullptr);
+  if (full == nullptr) raise_error(file_error_code(errno, dir));
+  std::string name = full;
+  std::free(full);
+  return name;
 }
 
 }  // namespace
 
-YearListing read_year_listing() {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) raise_error(file_error_code(errno, "."));
+YearListing read_year_listing(const std::string& data_dir) {
+  const std::string dir_name = data_dir.empty() ? std::string(".") : data_dir;
+  DIR* dir = ::opendir(dir_name.c_str());
+  if (dir == nullptr) raise_error(file_error_code(errno, dir_name));
   YearListing listing;
   while (const dirent* d = ::readdir(dir)) {
     YearFileEntry entry;
-    if (!is_year_file_name(d->d_name, entry) || is_directory(*d)) continue;
+    if (!is_year_file_name(d->d_name, entry) || is_directory(data_dir, *d)) continue;
     listing.entries.push_back(std::move(entry));
   }
   ::closedir(dir);
@@ -57,9 +67,9 @@ YearListing read_year_listing() {
   std::sort(listing.entries.begin(), listing.entries.end(), [](const YearFileEntry& a, const YearFileEntry& b) {
     return a.base != b.base ? a.base < b.base : a.extension < b.extension;
   });
-  listing.directory = current_directory();
+  listing.directory = directory_name(dir_name);
   struct statvfs fs {};
-  if (::statvfs(".", &fs) == 0)
+  if (::statvfs(dir_name.c_str(), &fs) == 0)
     listing.free_bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
   return listing;
 }

@@ -7,7 +7,7 @@ namespace sj {
 
 std::optional<RunResult> run_on_front_end(FrontEnd& front_end, ProgramMain program, const RunOptions& options,
                                           std::string* why) {
-  Machine machine(front_end, MachineOptions{options.graphics, options.mouse});
+  Machine machine(front_end, MachineOptions{options.graphics, options.mouse}, options.data_dir);
   if (!front_end.start(machine, why)) return std::nullopt;
   RunResult result;
   try {

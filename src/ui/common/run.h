@@ -19,6 +19,7 @@ struct RunOptions {
   bool graphics = true;    // false: a display without the 640 x 200 mode
   std::string screen_out;  // written when the run ends
   std::string image_out;
+  std::string data_dir;    // the directory of the year files; empty: the current directory
 };
 
 struct RunResult {
