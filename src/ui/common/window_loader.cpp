@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/errors.h"
 #include "ui/frontend.h"
 #include "ui/module/window_module.h"
 
@@ -17,8 +18,7 @@ namespace sj {
 namespace {
 
 struct WindowModule {
-  sj_window_make_fn make = nullptr;
-  sj_window_display_fn display = nullptr;
+  const sj_window_api* api = nullptr;
   std::string error;
 };
 
@@ -52,14 +52,13 @@ WindowModule load() {
     m.error = tried.empty() ? std::string("the window module ") + module::window_file + " is not installed" : tried;
     return m;
   }
-  auto abi = reinterpret_cast<sj_window_abi_fn>(::dlsym(handle, "sj_window_abi"));
-  if (!abi || module::abi_tag() != abi()) {
+  auto entry = reinterpret_cast<sj_window_api_fn>(::dlsym(handle, "sj_window_module"));
+  const sj_window_api* api = entry ? entry() : nullptr;
+  if (!api || !api->abi || module::abi_tag() != api->abi()) {
     m.error = std::string("the window module ") + module::window_file + " is from another build of the program";
     return m;
   }
-  m.make = reinterpret_cast<sj_window_make_fn>(::dlsym(handle, "sj_window_make"));
-  m.display = reinterpret_cast<sj_window_display_fn>(::dlsym(handle, "sj_window_display"));
-  if (!m.make || !m.display) m.error = std::string("the window module ") + module::window_file + " is incomplete";
+  m.api = api;
   return m;
 }
 
@@ -67,6 +66,34 @@ const WindowModule& window_module() {
   static const WindowModule m = load();
   return m;
 }
+
+// The window front end in the module, seen from the program: the run's end that the module reports
+// is thrown here, on the program's side.
+class LoadedWindow : public FrontEnd {
+public:
+  LoadedWindow(const sj_window_api* api, void* front_end) : api_(api), front_end_(front_end) {}
+  ~LoadedWindow() override { api_->destroy(front_end_); }
+  LoadedWindow(const LoadedWindow&) = delete;
+  LoadedWindow& operator=(const LoadedWindow&) = delete;
+
+  bool start(Machine& machine, std::string* error) override {
+    char why[1024] = "";
+    if (api_->start(front_end_, &machine, why, sizeof why)) return true;
+    if (error) *error = why;
+    return false;
+  }
+  void finish(Machine& machine) override { api_->finish(front_end_, &machine); }
+  void poll(Machine& machine, PollKind kind) override {
+    sj_window_outcome outcome{};
+    api_->poll(front_end_, &machine, static_cast<int>(kind), &outcome);
+    if (outcome.ended) throw ProgramEnd{outcome.status, outcome.words};
+  }
+  void beep(Machine& machine) override { api_->beep(front_end_, &machine); }
+
+private:
+  const sj_window_api* api_;
+  void* front_end_;
+};
 
 // Stands in for the window when its module cannot be loaded: the run's start fails with the reason.
 class MissingWindow : public FrontEnd {
@@ -87,8 +114,8 @@ private:
 
 std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options) {
   const WindowModule& m = window_module();
-  if (m.make && m.error.empty()) {
-    if (FrontEnd* f = m.make(&options)) return std::unique_ptr<FrontEnd>(f);
+  if (m.api) {
+    if (void* f = m.api->make(&options)) return std::make_unique<LoadedWindow>(m.api, f);
   }
   return std::make_unique<MissingWindow>(m.error.empty() ? "the window module made no window" : m.error);
 }
@@ -99,7 +126,7 @@ bool window_display_available() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
   const WindowModule& m = window_module();
-  return m.display && m.error.empty() && m.display() != 0;
+  return m.api && m.api->display_available() != 0;
 }
 
 }  // namespace sj

@@ -1,5 +1,7 @@
 // The plain-C doorway of the window module (a plugin beside the program, loaded only for a window
-// run), shared by the module and the program's loader.
+// run), shared by the module and the program's loader. No exception crosses it: the module catches
+// what its front end throws and reports it here, and the loader throws it again on its own side, so
+// the two sides may each carry their own copy of the C++ runtime.
 #pragma once
 #include <string>
 
@@ -8,7 +10,7 @@
 
 namespace sj::module {
 
-// The module file's name, and where it is installed relative to the program's own folder.
+// The module file's name.
 inline constexpr const char* window_file = "stridejournal-window.so";
 
 // Both sides compile this in; the loader refuses a module built from other sources, whose classes
@@ -21,10 +23,26 @@ inline std::string abi_tag() {
 }  // namespace sj::module
 
 extern "C" {
-// The tag the module was built with; a static string.
-using sj_window_abi_fn = const char* (*)();
-// A new window front end; the caller owns it (it is deleted through FrontEnd's virtual destructor).
-using sj_window_make_fn = sj::FrontEnd* (*)(const sj::FrontEndOptions* options);
-// 1 when a display that shows a window can be reached.
-using sj_window_display_fn = int (*)();
+
+// How a call into the module ended: normally, or with the run's end (a ProgramEnd).
+struct sj_window_outcome {
+  int ended;   // 1: the run ends, with status and words
+  int status;
+  char words[1024];
+};
+
+struct sj_window_api {
+  const char* (*abi)();  // the tag the module was built with
+  void* (*make)(const sj::FrontEndOptions* options);
+  void (*destroy)(void* front_end);
+  // 1 when started; else 0 with the reason in error.
+  int (*start)(void* front_end, sj::Machine* machine, char* error, int error_size);
+  void (*finish)(void* front_end, sj::Machine* machine);
+  void (*poll)(void* front_end, sj::Machine* machine, int kind, sj_window_outcome* outcome);
+  void (*beep)(void* front_end, sj::Machine* machine);
+  int (*display_available)();  // 1 when a display that shows a window can be reached
+};
+
+// The module's one export.
+using sj_window_api_fn = const sj_window_api* (*)();
 }
