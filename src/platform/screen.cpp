@@ -151,17 +151,28 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
 // row moves in one copy.
 void Screen::scroll_up() {
   if (mode_ == 2) {
+    // Eight bytes at a time: a word of differences per eight cells, looked into only when not zero.
+    constexpr int words = row_bytes / 8;
+    static_assert(row_bytes % 8 == 0);
     std::uint8_t* bits = bits_.data();
     for (int r = 1; r <= 24; ++r) {
-      std::array<std::uint8_t, text_cols> differs{};
+      std::array<std::uint64_t, words> differs{};
       const std::uint8_t* here = bits + 8 * (r - 1) * row_bytes;
       for (int i = 0; i < 8; ++i, here += row_bytes) {
-        const std::uint8_t* below = here + 8 * row_bytes;
-        for (int c = 0; c < text_cols; ++c)
-          differs[static_cast<std::size_t>(c)] |= r < 24 ? here[c] ^ below[c] : here[c];
+        for (int w = 0; w < words; ++w) {
+          std::uint64_t a = 0, b = 0;
+          std::memcpy(&a, here + 8 * w, 8);
+          if (r < 24) std::memcpy(&b, here + row_bytes * 8 + 8 * w, 8);
+          differs[static_cast<std::size_t>(w)] |= a ^ b;
+        }
       }
-      for (int c = 0; c < text_cols; ++c)
-        if (differs[static_cast<std::size_t>(c)]) mark_cell(r, c + 1);
+      for (int w = 0; w < words; ++w) {
+        if (differs[static_cast<std::size_t>(w)] == 0) continue;
+        std::uint8_t bytes[8];
+        std::memcpy(bytes, &differs[static_cast<std::size_t>(w)], 8);
+        for (int k = 0; k < 8; ++k)
+          if (bytes[k]) mark_cell(r, 8 * w + k + 1);
+      }
     }
     std::memmove(bits, bits + 8 * row_bytes, 184 * row_bytes);
     std::memset(bits + 184 * row_bytes, 0, 8 * row_bytes);
