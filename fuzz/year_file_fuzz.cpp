@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "coaching/coaching.h"
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "log/year_file.h"
 #include "log/year_record.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
 #include "reports/reports.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/test_host.h"
 
 namespace {

@@ -3,7 +3,8 @@
 # As root it uses apt-get, otherwise sudo; without either it says what to install.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev)
+packages=(cmake g++ make pkg-config libgtest-dev libbenchmark-dev libpng-dev libsdl2-dev
+          libcli11-dev libpugixml-dev libgeographiclib-dev)
 if [ "${SJ_SETUP_TEST_TOOLS:-0}" = 1 ]; then
   # Only the tests that drive real terminals and windows need these.
   packages+=(tmux xvfb xdotool x11-utils imagemagick clang libclang-rt-14-dev)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "log/training_log.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace sj {
 

@@ -10,7 +10,7 @@
 #include "reports/reports.h"
 #include "reports/run_rows.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {
@@ -22,7 +22,7 @@ constexpr int second_column_from = 16;  // the run that opens the second column
 }  // namespace
 
 void month_table(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   select_month(p);
   Screen& screen = p.screen;
 

@@ -1,20 +1,20 @@
 // The race table: every race of the year in two columns of 17 rows a page, then the average racing rate.
 #include <cstdint>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
 #include "reports/run_rows.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {
 
 void next_page(Program& p) {
   continue_prompt(p);
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   Screen& screen = p.screen;
   screen.clear_screen();
   write_run_heading(screen, 1);
@@ -42,7 +42,7 @@ void write_average(Screen& screen, float pace_sum, std::int16_t race_count) {
 }  // namespace
 
 void race_table(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();

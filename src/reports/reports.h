@@ -1,6 +1,6 @@
 // The reports on the loaded year.
 #pragma once
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace sj {
 void select_month(Program& p);

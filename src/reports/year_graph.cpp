@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "log/load_year.h"
+#include "entry/load_year.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
 #include "reports/single_sums.h"
-#include "shell/shell.h"
+#include "program/waits.h"
 
 namespace sj {
 namespace {
@@ -143,7 +143,7 @@ void draw_boxes(Screen& screen, const std::array<MonthTotals, 13>& totals, const
 }  // namespace
 
 void year_graph(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();

@@ -9,7 +9,7 @@
 #include "platform/machine.h"
 #include "platform/text_view.h"
 #include "reports/reports.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/headless_run.h"
 #include "support/test_host.h"
 
@@ -209,7 +209,7 @@ TEST(MonthGraph, PaceBeyondTheIntegerRangeIsAnOverflow) {
     ADD_FAILURE() << "no error";
   } catch (const ProgramError& e) {
     EXPECT_EQ(e.code(), err::overflow);
-    EXPECT_EQ(p.location_code, 1052);
+    EXPECT_EQ(p.location_code, Location::month_graph_scan);
   }
 }
 

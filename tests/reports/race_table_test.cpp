@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/text_view.h"
 #include "reports/reports.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/headless_run.h"
 #include "support/test_host.h"
 

@@ -7,7 +7,7 @@
 #include "platform/errors.h"
 #include "platform/font.h"
 #include "reports/reports.h"
-#include "shell/program.h"
+#include "program/program.h"
 #include "support/headless_run.h"
 #include "support/test_host.h"
 

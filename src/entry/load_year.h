@@ -1,6 +1,6 @@
 // Loading a year file into the training log: menu item Y, and the first step of every report.
 #pragma once
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace sj {
 // Asks for the year, opens its file and reads every record into the log (missing file: the listing and

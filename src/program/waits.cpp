@@ -1,12 +1,12 @@
 // The one wait for any key or a click, and the normal end of the program.
-#include "shell/shell.h"
+#include "program/waits.h"
 
 #include "platform/errors.h"
 
 namespace sj {
 
 void wait_key_or_click(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   bool waiting = true;
   while (waiting) {
     if (!p.has_mouse()) {
@@ -31,11 +31,29 @@ void continue_prompt(Program& p) {
 }
 
 void shutdown(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   // Already in text mode (the adapter case) the switch keeps the screen, so its message stays readable.
   if (p.screen.mode() != 0) p.screen.set_screen_mode(0);
   p.close_all_files();
   throw ProgramEnd{0, ""};
+}
+
+void mouse_hide(Program& p) {
+  p.location_code = Location::common;
+  MouseCells cells;
+  cells.mouse_fn = 2;
+  mouse_call(p.machine, cells);
+}
+
+void mouse_show_at_bar(Program& p) {
+  p.location_code = Location::common;
+  MouseCells cells;
+  cells.mouse_fn = 4;
+  cells.mouse_x = 0;
+  cells.mouse_y = p.bar_y;
+  mouse_call(p.machine, cells);
+  cells.mouse_fn = 1;
+  mouse_call(p.machine, cells);
 }
 
 }  // namespace sj

@@ -1,4 +1,4 @@
-#include "log/year_listing.h"
+#include "entry/year_listing.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The listing of the year files in the current directory that the error handler shows when a year file
 // is missing.
 #pragma once
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace sj {
 // Prints the directory line, the "*.DAT" names and the free space, leaving the cursor behind "Bytes free";

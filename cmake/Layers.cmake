@@ -1,0 +1,43 @@
+# sj_layer(NAME FOLDERS f... [SOURCES dir...] LINKS lib... [OPTIONAL])
+#
+# One layer of the program: a static library of the sources under src/<SOURCES> (default: its FOLDERS),
+# recursively. Its include path holds only its own folders, each seen through a directory of its own in
+# the build tree (build/layers/NAME/<folder> -> src/<folder>); it sees a lower layer's headers only by
+# linking that layer. So `#include "shell/shell.h"` in a file of src/log does not build.
+# OPTIONAL: no library is made while the folder holds no sources yet.
+set(SJ_LAYERS "")
+function(sj_layer name)
+  cmake_parse_arguments(L "OPTIONAL" "" "FOLDERS;SOURCES;LINKS" ${ARGN})
+  if(NOT L_SOURCES)
+    set(L_SOURCES ${L_FOLDERS})
+  endif()
+  set(globs "")
+  foreach(dir ${L_SOURCES})
+    list(APPEND globs ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${globs})
+  if(NOT sources)
+    if(L_OPTIONAL)
+      return()
+    endif()
+    message(FATAL_ERROR "layer ${name} has no sources")
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${L_FOLDERS})
+    if(NOT EXISTS ${root}/${folder})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${root})
+  # An OPTIONAL layer that was not made (no sources yet) is left out of the links.
+  set(links "")
+  foreach(lib ${L_LINKS})
+    if(TARGET ${lib} OR NOT lib MATCHES "^sj_")
+      list(APPEND links ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${links})
+  set(SJ_LAYERS ${SJ_LAYERS} ${name} PARENT_SCOPE)
+endfunction()
