@@ -79,12 +79,21 @@ printf 'key x\nkey Y\nline 88\nwait\nkey R\nwait\n' >"$work/races.txt"
 (cd "$work/year" && "$program" --script "$work/races.txt" --screen-out "$work/races.out") || fault "headless run failed"
 grep -q '10/30/88    26.2   199: 7' "$work/races.out" || { fault "the race table of 88 is not shown"; cat "$work/races.out" >&2; }
 
-# Every option the program lists in --help is in the man page and in the completion.
+# Every command and option the program lists in its --help (and each command in its own) is in the man
+# page and in the completion: the completion's table has a line for the command that names each option.
 man_text=$(zcat "$root/usr/share/man/man1/stridejournal.1.gz" | sed 's/\\-/-/g')
 completion=$root/usr/share/bash-completion/completions/stridejournal
-for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
-  grep -q -- "$option" <<<"$man_text" || fault "the man page lacks $option"
-  grep -q -- "$option\b" "$completion" || fault "the completion lacks $option"
+options_of() { "$program" "$@" --help | grep -o -- '--[a-z][a-z-]*' | sort -u; }
+commands=$("$program" --help | awk 'tolower($0) ~ /^subcommands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }')
+for command in program $commands; do
+  if [ "$command" = program ]; then args=(); else args=("$command"); fi
+  table_line=$(grep -E "^ *\[$command\]=" "$completion")
+  [ -n "$table_line" ] || fault "the completion has no line for the command $command"
+  [ "$command" = program ] || grep -qw -- "$command" <<<"$man_text" || fault "the man page lacks the command $command"
+  for option in $(options_of "${args[@]}"); do
+    grep -q -- "$option" <<<"$man_text" || fault "the man page lacks $option"
+    grep -q -- "$option\b" <<<"$table_line" || fault "the completion of ${command} lacks $option"
+  done
 done
 
 # The desktop entry starts the launcher of this installation; the launcher makes the data directory.
