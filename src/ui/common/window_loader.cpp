@@ -2,6 +2,11 @@
 // headless and terminal runs never load the display, sound and input libraries it stands on. The
 // module is looked for only where the program itself lies (installed: the library folder beside its
 // bin folder; in the build tree: beside it), never on a path from the environment or the current folder.
+#include "ui/frontend.h"
+
+// Only a build with the window has its module to load.
+#ifdef SJ_HAVE_WINDOW
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -10,7 +15,6 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "ui/frontend.h"
 #include "ui/module/window_module.h"
 
 namespace sj {
@@ -130,3 +134,5 @@ bool window_display_available() {
 }
 
 }  // namespace sj
+
+#endif  // SJ_HAVE_WINDOW
