@@ -26,6 +26,8 @@ constexpr std::string_view usage_text =
     "  --screen-out FILE    when the run ends, write the screen as text\n"
     "  --image-out FILE     when the run ends, write the screen as an image (.png or .pbm)\n"
     "  --record FILE        interactive: write the run's input as a script\n"
+    "  --pixels auto|sixel|kitty|cells  terminal: graphics screens as exact images (auto: what the\n"
+    "                                   terminal offers, cells inside tmux or screen)\n"
     "  --help               show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -39,6 +41,7 @@ struct Options {
   std::string screen_out;
   std::string image_out;
   std::string record;
+  std::string pixels = "auto";
 };
 
 int bad_usage(const std::string& message) {
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--no-graphics" && no_value()) {
       o.graphics = false;
     } else if (arg == "--ui" || arg == "--script" || arg == "--screen-out" || arg == "--image-out" ||
-               arg == "--record") {
+               arg == "--record" || arg == "--pixels") {
       std::string v;
       if (!take(v) || v.empty()) return bad_usage("option " + arg + " needs a value");
       if (arg == "--ui") {
@@ -117,6 +120,10 @@ int main(int argc, char** argv) {
       } else if (arg == "--image-out") {
         if (!sj::is_image_name(v)) return bad_usage("--image-out needs a .png or .pbm file");
         o.image_out = v;
+      } else if (arg == "--pixels") {
+        if (v != "auto" && v != "sixel" && v != "kitty" && v != "cells")
+          return bad_usage("--pixels takes auto, sixel, kitty or cells, not '" + v + "'");
+        o.pixels = v;
       } else {
         o.record = v;
       }
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
     return r.status;
   }
 
-  sj::FrontEndOptions fe{o.record};
+  sj::FrontEndOptions fe{o.record, o.pixels};
 #ifdef SJ_HAVE_WINDOW
   if (o.ui == "window") return run_front_end(sj::make_window_front_end(fe), o);
   if (o.ui == "auto" && sj::window_display_available()) {

@@ -10,6 +10,7 @@ namespace sj {
 
 struct FrontEndOptions {
   std::string record_file;  // --record: the run's input written as a script
+  std::string pixels = "auto";  // --pixels auto|sixel|kitty|cells: images in the terminal
 };
 
 class FrontEnd : public Host {

@@ -88,6 +88,9 @@ void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
         } else if (b == 'O') {
           state_ = State::ss3;
           seq_.clear();
+        } else if (b == '_') {
+          state_ = State::apc;
+          seq_.clear();
         } else if (b == esc_byte) {
           out.push_back(key_event(key::esc));
         } else {
@@ -143,6 +146,10 @@ void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
       case State::linux_function:
         state_ = State::ground;
         if (b >= 'A' && b <= 'E') out.push_back(key_event(key::function_key(b - 'A' + 1)));
+        break;
+      case State::apc:
+      case State::apc_escape:
+        apc_byte(b, out);
         break;
     }
   }
@@ -220,6 +227,13 @@ void InputParser::end_csi(std::uint8_t f, std::vector<InputEvent>& out) {
     out.push_back(e);
     return;
   }
+  if (((prefix == 0 && f == 't') || (prefix == '?' && f == 'S')) && intermediates.empty()) {
+    InputEvent e;
+    e.kind = InputEvent::report;
+    e.text = seq_ + static_cast<char>(f);
+    out.push_back(e);
+    return;
+  }
   if (prefix != 0 || !intermediates.empty()) return;  // answers and keys this program never asks for
   if (f == 'M' && s.empty()) {
     state_ = State::legacy_mouse;
@@ -253,13 +267,38 @@ void InputParser::end_ss3(std::uint8_t f, std::vector<InputEvent>& out) {
   if (auto k = common_final_key(f); !k.empty()) out.push_back(key_event(std::move(k)));
 }
 
+// An application program command's text, up to its ESC \ (ST); a longer one than any answer is cut, the
+// rest skipped. ESC and anything else ends it broken: the ESC begins a sequence (a key) afresh.
+void InputParser::apc_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (state_ == State::apc_escape) {
+    if (b == '\\') {
+      InputEvent e;
+      e.kind = InputEvent::string_answer;
+      e.text = seq_;
+      out.push_back(e);
+      state_ = State::ground;
+    } else {
+      state_ = State::escape;
+      feed(std::string_view(reinterpret_cast<const char*>(&b), 1), out);
+    }
+    return;
+  }
+  if (b == esc_byte) {
+    state_ = State::apc_escape;
+  } else if (b == 0x07 || b == 0x9c) {
+    state_ = State::ground;  // BEL or the 8-bit ST: ended, but no answer this program asked for
+  } else if (seq_.size() < max_sequence) {
+    seq_.push_back(static_cast<char>(b));
+  }
+}
+
 void InputParser::timeout(std::vector<InputEvent>& out) {
   if (state_ == State::escape) {
     out.push_back(key_event(key::esc));
-  } else if ((state_ == State::csi || state_ == State::ss3) && seq_.empty()) {
-    // Esc followed by '[' or 'O' and nothing more: the user typed them.
+  } else if ((state_ == State::csi || state_ == State::ss3 || state_ == State::apc) && seq_.empty()) {
+    // Esc followed by '[', 'O' or '_' and nothing more: the user typed them.
     out.push_back(key_event(key::esc));
-    out.push_back(key_event(state_ == State::csi ? "[" : "O"));
+    out.push_back(key_event(state_ == State::csi ? "[" : state_ == State::ss3 ? "O" : "_"));
   }
   state_ = State::ground;
   utf8_need_ = 0;
