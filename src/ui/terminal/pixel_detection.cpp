@@ -40,7 +40,7 @@ std::optional<PixelChoice> parse_pixel_choice(std::string_view text) {
 }
 
 std::string pixel_queries() {
-  return "\x1b_Gi=" + std::string(kitty_query_id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?2;1S";
+  return "\x1b_Gi=" + std::string(kitty_query_id) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?2;1;0S";
 }
 
 bool inside_multiplexer(const char* tmux, const char* sty, const char* term) {
