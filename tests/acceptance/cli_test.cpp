@@ -29,6 +29,7 @@ TEST(Cli, HelpVersionAndBadOptions) {
   } bad[] = {
       {"unknown-option", {"--bogus"}},
       {"ui-value", {"--ui", "teletype"}},
+      {"pixels-value", {"--script", "-", "--pixels", "ascii"}},
       {"script-without-file", {"--script"}},
       {"image-ending", {"--script", "-", "--image-out", "screen.gif"}},
   };
