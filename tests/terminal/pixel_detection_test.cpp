@@ -114,6 +114,8 @@ const std::vector<FitCase> fit_cases = {
     {"cell_size_unknown", {200, 60, 0, 0, 0, 0, false}, 0, 0, 0, 0},
     {"last_row_decides", {107, 31, 6, 13, 0, 0, true}, 0, 0, 0, 0},
     {"last_row_may_be_used", {107, 31, 6, 13, 0, 0, false}, 1, 0, 0, 31},
+    // A terminal that claims cells of 1000 x 1000 pixels: no image larger than the largest screens.
+    {"absurd_cells_capped", {80, 25, 1000, 1000, 0, 0, false}, 12, 10, 36, 5},
 };
 
 class FitCases : public ::testing::TestWithParam<FitCase> {};

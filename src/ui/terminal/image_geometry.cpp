@@ -7,6 +7,9 @@
 namespace sj::term {
 
 namespace {
+// 7680 x 4800 pixels, more than the largest screens have: a cell size that claims more is no real one,
+// and an image beyond it would take the program a long time to send.
+constexpr int largest_scale = 12;
 int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 }  // namespace
 
@@ -30,6 +33,7 @@ ImageGeometry fit_image(const FitLimits& limits) {
                        usable_rows * limits.cell_height / (2 * Screen::height));
   if (limits.max_width > 0 && limits.max_height > 0)
     scale = std::min({scale, limits.max_width / Screen::width, limits.max_height / (2 * Screen::height)});
+  scale = std::min(scale, largest_scale);
   if (scale <= 0) return g;
   g.scale = scale;
   g.cell_width = limits.cell_width;

@@ -153,14 +153,13 @@ void TerminalFrontEnd::end_run(int status, std::string words) {
 void TerminalFrontEnd::layout() {
   size_ = tty_.size();
   too_small_ = size_.rows < Screen::text_rows || size_.columns < Screen::text_cols;
-  std::string out = "\x1b[0m\x1b[2J\x1b[H";
+  std::string out = images_.layout(too_small_ ? term::TtySize{} : size_) + "\x1b[0m\x1b[2J\x1b[H";
+  pointer_.set_image(nullptr);
   if (too_small_) {
     out += small_message(size_);
     out += "\x1b[?25l";
     tty_.write_all(out);
     painter_.forget();
-    images_.layout(term::TtySize{});
-    pointer_.set_image(nullptr);
     return;
   }
   int rows_before = (size_.rows - Screen::text_rows) / 2;
@@ -170,8 +169,6 @@ void TerminalFrontEnd::layout() {
   if (pointer_.pixel_reports() && size_.pixel_width > 0 && size_.pixel_height > 0)
     pointer_.set_pixel_reports(true, size_.pixel_width / size_.columns, size_.pixel_height / size_.rows);
   tty_.write_all(out);
-  images_.layout(size_);
-  pointer_.set_image(nullptr);
   redraw_all_ = true;
 }
 

@@ -29,7 +29,8 @@ std::string TerminalImages::undo_bytes() const {
   return {};
 }
 
-void TerminalImages::layout(const TtySize& size) {
+std::string TerminalImages::layout(const TtySize& size) {
+  std::string out = painter_.leave();
   terminal_rows_ = size.rows;
   FitLimits limits;
   limits.columns = size.columns;
@@ -47,6 +48,7 @@ void TerminalImages::layout(const TtySize& size) {
     limits.keep_last_row = true;  // a sixel image that reaches the last row scrolls the screen
   }
   painter_.start(mode_, mode_ == PixelMode::cells ? ImageGeometry{} : fit_image(limits));
+  return out;
 }
 
 bool TerminalImages::present(const Screen& screen, std::string* out, bool* cells_lost) {

@@ -24,8 +24,9 @@ public:
   std::string undo_bytes() const;
   PixelMode mode() const { return mode_; }
 
-  // After a layout at this size: the image's place; the terminal's content is unknown.
-  void layout(const TtySize& size);
+  // After a layout at this size (zero: no image at all): the image's place; the terminal's content is
+  // unknown. Returns the bytes that take away the images shown before.
+  std::string layout(const TtySize& size);
 
   // A frame. True: the screen goes as an image, *out the bytes. False: it goes as cells; *out then may
   // hold the bytes that took an image away, and *cells_lost says every cell must be sent again.
