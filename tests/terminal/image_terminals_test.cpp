@@ -288,6 +288,20 @@ TEST_F(XtermRun, ResizeRedrawsAtTheNewPlace) {
   int w = 0, h = 0;
   window_size(&w, &h);
   EXPECT_GT(place(w, h).x, place(start_w_, start_h_).x) << "the test's resize did not take";
+  // Too small for 80 x 25: the message in characters (dark on xterm's light background), no image.
+  xdotool("windowsize --sync " + window_ + " 400 300");
+  long dark = 0, all = 1;
+  for (const auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+    if (std::optional<Picture> s = shot(); s && s->w == 400) {
+      dark = 0;
+      for (bool p : s->on) dark += p ? 0 : 1;
+      all = static_cast<long>(s->on.size());
+      if (dark * 10 < all) break;
+    }
+  }
+  EXPECT_LT(dark * 10, all) << "an image stayed in a terminal too small for the screen";
+  xdotool("windowsize --sync " + window_ + " 1000 700");
+  expect_headless_image("key x\n");
 }
 
 TEST_F(XtermRun, TheEndLeavesNoImageBehind) { end_leaves_no_image(); }
