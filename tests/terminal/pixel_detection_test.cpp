@@ -1,5 +1,6 @@
-// The terminal's answers as recorded from real terminals (and garbled ones), the choice of --pixels
-// made from them, and where the image goes at a terminal's size.
+// The terminal's answers (xterm 379 and kitty 0.26 as they answered under Xvfb; the others as those
+// terminals are documented to answer; garbled ones), the choice of --pixels made from them, and where the
+// image goes at a terminal's size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,10 +31,11 @@ struct AnswerCase {
 };
 
 const std::vector<AnswerCase> answer_cases = {
-    {"xterm_vt340", "\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, 0, 0, 0, 0},
+    {"xterm_vt340", "\x1b[?2;0;660;429S\x1b[?63;1;2;4;6;9;15;16;22;28c", true, false, 0, 0, 660, 429},
     {"xterm_vt420_no_sixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", false, false, 0, 0, 0, 0},
     {"foot", "\x1b[6;17;8t\x1b[?2;0;10000;10000S\x1b[?62;4;22c", true, false, 8, 17, 10000, 10000},
-    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", false, true, 10, 20, 0, 0},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", false, true, 0, 0, 0, 0},
+    {"kitty_with_a_cell_size", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", false, true, 10, 20, 0, 0},
     {"wezterm_both", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?65;4;6;18;22c", true, true, 8, 16, 0, 0},
     {"vt100_class_4_is_no_sixel", "\x1b[?4;6c", false, false, 0, 0, 0, 0},
     {"kitty_error_answer", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", false, false, 0, 0, 0, 0},
