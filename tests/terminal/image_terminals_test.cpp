@@ -87,6 +87,10 @@ protected:
         std::istringstream(*out) >> window_;
       if (window_.empty()) std::this_thread::sleep_for(50ms);
     }
+    // A terminal that cannot start here (kitty without OpenGL, xterm without its font) says nothing of
+    // the program.
+    if (window_.empty() && !terminal_.running())
+      GTEST_SKIP() << kind().name << " could not start under Xvfb: " << dir_.read("run/terminal.txt");
     ASSERT_FALSE(window_.empty()) << "no " << kind().name << " window appeared: " << dir_.read("run/terminal.txt");
     bool focused = false;
     for (const auto focus_end = Clock::now() + 20s; !focused && Clock::now() < focus_end;) {
