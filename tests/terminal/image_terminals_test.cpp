@@ -78,7 +78,8 @@ protected:
     std::filesystem::create_directory(run_dir_);
     std::filesystem::copy_file(std::filesystem::path(SJ_SOURCE_DIR) / "examples" / "88.DAT", run_dir_ / "88.DAT");
     // A multiplexer around the tests would turn the images off: the program must not think it is in one.
-    const std::string line = "unset TMUX STY; '" SJ_BINARY "' --ui terminal 2>stderr.txt; echo $? > status.txt";
+    const std::string line =
+        "unset TMUX STY; '" SJ_BINARY "' --ui terminal --record recorded.txt 2>stderr.txt; echo $? > status.txt";
     ASSERT_TRUE(terminal_.start(terminal_argv(line), run_dir_.string(), {"DISPLAY=" + x_->display()},
                                 (run_dir_ / "terminal.txt").string(), (run_dir_ / "terminal.txt").string()));
     const auto end = Clock::now() + 15s;
@@ -232,6 +233,12 @@ protected:
     std::optional<Picture> own = read_png(saved);
     ASSERT_TRUE(own && own->w == 640 && own->h == 200);
     expect_image(*own, "the F12 picture of the month graph");
+    // The recording has the click where it was made on the screen.
+    xdotool("key x");
+    xdotool("key E");
+    ASSERT_TRUE(wait_status()) << "the run did not end; stderr: " << dir_.read("run/stderr.txt");
+    const std::string recorded = dir_.read("run/recorded.txt");
+    EXPECT_NE(recorded.find("\nmouse 270 66 1\n"), std::string::npos) << recorded;
   }
 
   // After the menu's E, the normal screen is back: one colour but for the cursor, no picture on it.
