@@ -155,8 +155,9 @@ protected:
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (window.at(at.x + x, at.y + y) != screen.at(x / at.scale, y / (2 * at.scale)) && wrong++ == 0)
-          first = "window pixel (" + std::to_string(at.x + x) + ", " + std::to_string(at.y + y) + ") for screen pixel (" +
-                  std::to_string(x / at.scale) + ", " + std::to_string(y / (2 * at.scale)) + ")";
+          first = "window pixel (" + std::to_string(at.x + x) + ", " + std::to_string(at.y + y) +
+                  ") for screen pixel (" + std::to_string(x / at.scale) + ", " + std::to_string(y / (2 * at.scale)) +
+                  ")";
     if (wrong == 0) return {};
     return std::to_string(wrong) + " pixels differ, the first " + first;
   }
@@ -172,8 +173,8 @@ protected:
         if (why.empty()) return;
       }
     }
-    const std::string keep = (start_dir_ / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                            "-" + kind().name + ".ppm")).string();
+    const std::string test_name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string keep = (start_dir_ / (test_name + "-" + kind().name + ".ppm")).string();
     std::error_code ec;
     std::filesystem::copy_file(dir_.path() / "shot.ppm", keep, std::filesystem::copy_options::overwrite_existing, ec);
     ADD_FAILURE() << what << ": " << why << " (the window: " << keep << "); the program's stderr: "

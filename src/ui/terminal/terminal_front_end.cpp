@@ -293,7 +293,8 @@ void TerminalFrontEnd::screenshot(Machine& machine) {
     return;
   }
   // Below the screen when there is room; the screen itself is never written over.
-  int below = images_.shown_area() ? images_.row_below() : (size_.rows - Screen::text_rows) / 2 + Screen::text_rows + 1;
+  int below = images_.shown_area() ? images_.row_below()
+                                    : (size_.rows - Screen::text_rows) / 2 + Screen::text_rows + 1;
   if (!too_small_ && below > 0 && below <= size_.rows) {
     tty_.write_all("\x1b[" + std::to_string(below) + ";" +
                    std::to_string((size_.columns - Screen::text_cols) / 2 + 1) + "H\x1b[0m\x1b[2Ksaved " +
