@@ -9,6 +9,7 @@ std::string Keyboard::pop() {
   if (queue_.empty()) return {};
   std::string k = std::move(queue_.front());
   queue_.pop_front();
+  ++taken_;
   return k;
 }
 

@@ -40,9 +40,12 @@ public:
   bool empty() const { return queue_.empty(); }
   std::size_t size() const { return queue_.size(); }
   void clear() { queue_.clear(); }
+  // How many keys the program has taken since the start (a clear takes none).
+  std::size_t taken() const { return taken_; }
 
 private:
   std::deque<std::string> queue_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace sj

@@ -131,10 +131,13 @@ void TerminalFrontEnd::query_terminal(Machine& machine) {
   }
 }
 
-void TerminalFrontEnd::finish(Machine&) {
+void TerminalFrontEnd::finish(Machine& machine) {
   if (!started_) return;
   started_ = false;
-  if (recorder_) recorder_->flush();
+  if (recorder_) {
+    queue_.record_keys_read(machine, recorder_.get());  // the last keys read, such as the E that ended it
+    recorder_->flush();
+  }
   tty_.restore();
   term::signals::uninstall();
 }
@@ -283,7 +286,7 @@ void TerminalFrontEnd::poll(Machine& machine, PollKind kind) {
   take_input(machine);
   bool delivered = queue_.deliver(machine, kind, recorder_.get());
   // Waits for input, unless something came or the program is about to read the keys waiting.
-  if (!delivered && (kind == PollKind::mouse || machine.keyboard.empty())) {
+  if (!delivered && queue_.may_idle(machine, kind)) {
     present(machine);
     int wait = parser_.pending() ? escape_wait_ms : idle_wait_ms;
     if (tty_.wait_input(wait)) {

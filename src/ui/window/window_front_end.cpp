@@ -126,9 +126,12 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   return true;
 }
 
-void WindowFrontEnd::finish(Machine&) {
+void WindowFrontEnd::finish(Machine& machine) {
   close();
-  if (recorder_) recorder_->flush();
+  if (recorder_) {
+    queue_.record_keys_read(machine, recorder_.get());  // the last keys read, such as the E that ended it
+    recorder_->flush();
+  }
   recorder_.reset();
 }
 
@@ -147,10 +150,10 @@ void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
   follow_pointer(machine);
   present(machine);
   const bool delivered = queue_.deliver(machine, kind, recorder_.get());
-  // With nothing handed over and no key waiting, sleep in the event queue until input arrives or the
-  // short time-out ends; the wait takes in what is already there without sleeping.
+  // With nothing handed over and no key waiting that the program reads, sleep in the event queue until
+  // input arrives or the short time-out ends; the wait takes in what is already there without sleeping.
   SDL_Event e;
-  const bool idle = !delivered && machine.keyboard.empty();
+  const bool idle = !delivered && queue_.may_idle(machine, kind);
   const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
   if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
     idle_polls_ = 0;
