@@ -58,9 +58,9 @@ TEST(PickerInput, KeyTypedInThePickerWaitsForTheNextScreen) {
     host.chunks = c.chunks;
     Machine machine{host, MachineOptions{}};
     Program p{machine};
-    p.mouse.mouse_fn = 0;  // the driver's reset, as at start-up
-    mouse_call(machine, p.mouse);
-    p.mouse_present = p.mouse.mouse_fn;
+    p.mouse_cells.mouse_fn = 0;  // the driver's reset, as at start-up
+    mouse_call(machine, p.mouse_cells);
+    p.mouse_present = p.mouse_cells.mouse_fn == -1;
     machine.screen.set_screen_mode(2);
     p.next_slot = 1;  // a year is loaded: no prompt before the picker
     try {
