@@ -10,6 +10,8 @@ namespace sj {
 
 struct FrontEndOptions {
   std::string record_file;  // --record: the run's input written as a script
+  bool integer_scale = false;  // --scale integer: the window keeps to whole-number scales of each axis
+  int image_scale = 0;         // --image-scale: the terminal's F12 picture at 640N x 480N (0: the default)
 };
 
 class FrontEnd : public Host {

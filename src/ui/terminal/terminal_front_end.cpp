@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/image.h"
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
@@ -263,7 +264,11 @@ void TerminalFrontEnd::wait_for_size() {
 
 void TerminalFrontEnd::screenshot(Machine& machine) {
   std::string why;
-  std::string name = save_screenshot(machine.screen, &why);
+  // No window shows the picture here: it is saved at the old monitor's shape, 1280 x 960 unless
+  // --image-scale asks for another size.
+  const int scale = options_.image_scale > 0 ? options_.image_scale : 2;
+  std::string name = save_screenshot(
+      scale_bits(screen_bits(machine.screen), picture_width(scale), picture_height(scale)), &why);
   if (name.empty()) {
     tty_.write_all("\a");
     return;
