@@ -30,6 +30,8 @@ struct Options {
   std::string screen_out;
   std::string image_out;
   std::string record;
+  std::string scale = "fit";
+  int image_scale = 0;  // 0: the exact 640 x 200 bitmap
   std::string data_dir;  // checked and resolved once parsing is done
 };
 
@@ -57,13 +59,27 @@ std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
                     ->type_name("FILE"));
   own.push_back(app.add_option("--record", o.record, "interactive: write the run's input as a script")
                     ->type_name("FILE"));
+  own.push_back(app.add_option("--scale", o.scale,
+                               "window: the picture as large as the window\n"
+                               "holds at 4:3 (fit, the default), or in\n"
+                               "whole-number scales of each axis (integer)")
+                    ->type_name("fit|integer"));
+  own.push_back(app.add_option("--image-scale", o.image_scale,
+                               "--image-out, shot and the terminal's F12:\n"
+                               "the 4:3 picture of 640N x 480N instead of\n"
+                               "the 640 x 200 bitmap (N from 1 to 8)")
+                    ->type_name("N")
+                    ->check(CLI::Range(1, 8)));
   app.add_option("--data-dir", o.data_dir,
                  "the directory of the year files (default: the\n"
                  "current directory); F12 pictures and --record\n"
                  "files stay in the current directory")
       ->type_name("DIR")
       ->envname("STRIDEJOURNAL_DIR");
-  app.set_version_flag("--version", std::string("stridejournal ") + SJ_VERSION, "show the version and exit");
+  app.set_version_flag("--version",
+                       std::string("stridejournal ") + SJ_VERSION + ", the screens of STRIDEJOURNAL Version " +
+                           sj::screens_version,
+                       "show the version and exit");
   return own;
 }
 
@@ -75,6 +91,7 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
   if (o.ui != "auto" && o.ui != "window" && o.ui != "terminal" && o.ui != "headless")
     return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
   if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
+  if (o.scale != "fit" && o.scale != "integer") return "--scale takes fit or integer, not '" + o.scale + "'";
   if (!o.script.empty()) {
     if (o.ui != "auto" && o.ui != "headless") return "--script runs headless; it cannot go with --ui " + o.ui;
     o.ui = "headless";
@@ -96,7 +113,7 @@ std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, st
     throw;
   }
   front_end.finish(machine);
-  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
+  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out, o.image_scale) && status == 0) status = 2;
   if (!last_words.empty()) std::cerr << last_words << "\n";
   return status;
 }
@@ -121,13 +138,13 @@ int run_the_program(const Options& o) {
       }
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    sj::HeadlessOptions h{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir};
+    sj::HeadlessOptions h{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir, o.image_scale};
     sj::HeadlessResult r = sj::run_headless_script(text, h);
     if (!r.last_words.empty()) std::cerr << r.last_words << "\n";
     return r.status;
   }
 
-  sj::FrontEndOptions fe{o.record};
+  sj::FrontEndOptions fe{o.record, o.scale == "integer", o.image_scale};
 #ifdef SJ_HAVE_WINDOW
   if (o.ui == "window") return run_front_end(sj::make_window_front_end(fe), o);
   if (o.ui == "auto" && sj::window_display_available()) {

@@ -52,7 +52,7 @@ void draw_menu(Program& p) {
   s.clear_screen();
   s.locate(8, 23);
   if (p.next_slot == 0) {
-    s.print_text("STRIDEJOURNAL Version 3.3", PrintEnd::newline);
+    s.print_text(std::string("STRIDEJOURNAL Version ") + screens_version, PrintEnd::newline);
   } else {
     s.print_text("Ready to access data from " + std::string(century_digits(p.year_file_name)), PrintEnd::stay);
     s.print_text(p.year_file_name, PrintEnd::newline);

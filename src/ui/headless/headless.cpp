@@ -25,7 +25,7 @@ bool write_text_file(const std::string& path, const std::string& text) {
 
 class HeadlessHost : public Host {
 public:
-  explicit HeadlessHost(const std::vector<ScriptStep>& steps) : steps_(steps) {}
+  HeadlessHost(const std::vector<ScriptStep>& steps, int image_scale) : steps_(steps), image_scale_(image_scale) {}
 
   void poll(Machine& m, PollKind kind) override {
     ++poll_;
@@ -34,7 +34,7 @@ public:
         if (++stalled_ > stall_limit) {
           std::cerr << "script line " << steps_[next_ - 1].line
                     << ": the program did not take this step; the run ends here\n";
-          throw ProgramEnd{0, ""};
+          throw ProgramEnd{step_not_taken_status, ""};
         }
         return;
       }
@@ -85,7 +85,7 @@ private:
         break;
       case ScriptStep::shot: {
         std::string why;
-        if (!write_screen_image(m.screen, step.file, &why))
+        if (!write_screen_image(m.screen, step.file, image_scale_, &why))
           std::cerr << "script line " << step.line << ": " << why << "\n";
         break;
       }
@@ -93,6 +93,7 @@ private:
   }
 
   const std::vector<ScriptStep>& steps_;
+  int image_scale_ = 0;
   std::size_t next_ = 0;
   bool pending_ = false;
   long poll_ = 0;
@@ -103,7 +104,8 @@ private:
 
 }  // namespace
 
-bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out,
+                       int image_scale) {
   bool ok = true;
   if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen))) {
     std::cerr << "stridejournal: cannot write " << screen_out << "\n";
@@ -111,7 +113,7 @@ bool write_end_outputs(const Screen& screen, const std::string& screen_out, cons
   }
   if (!image_out.empty()) {
     std::string why;
-    if (!write_screen_image(screen, image_out, &why)) {
+    if (!write_screen_image(screen, image_out, image_scale, &why)) {
       std::cerr << "stridejournal: " << why << "\n";
       ok = false;
     }
@@ -120,12 +122,13 @@ bool write_end_outputs(const Screen& screen, const std::string& screen_out, cons
 }
 
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
-  HeadlessHost host(steps);
+  HeadlessHost host(steps, options.image_scale);
   Machine machine(host, MachineOptions{options.graphics, options.mouse}, options.data_dir);
   HeadlessResult result;
   result.status = run_program(machine, &result.last_words);
   result.screen = screen_text(machine.screen);
-  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
+  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out, options.image_scale) &&
+      result.status == 0)
     result.status = 2;
   return result;
 }

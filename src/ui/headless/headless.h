@@ -26,7 +26,12 @@ struct HeadlessOptions {
   std::string screen_out;  // written when the run ends
   std::string image_out;
   std::string data_dir;  // the directory of the year files; empty: the current directory
+  int image_scale = 0;   // --image-out and shot: 0 the 640 x 200 bitmap, N the 4:3 picture of 640N x 480N
 };
+
+// The exit status of a run that ended on a step the program could never take (a key while only the
+// mouse is read, a pointer while only keys are).
+inline constexpr int step_not_taken_status = 3;
 
 struct HeadlessResult {
   int status = 0;
@@ -37,7 +42,8 @@ struct HeadlessResult {
 // --screen-out and --image-out of any run: the screen as text and as an image when the run has ended.
 // A file that cannot be written is reported on standard error, and the result is false: the caller
 // then turns a status of 0 into 2, since the run did not give what was asked.
-bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out,
+                       int image_scale = 0);
 
 // Runs the program on a script; year files in the data directory, every other file in the current one.
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options);
