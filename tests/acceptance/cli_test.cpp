@@ -170,6 +170,15 @@ TEST(Cli, ExitStatusesAndTheScreenLeft) {
     EXPECT_NE(rows[static_cast<std::size_t>(c.row)].find(c.text), std::string::npos)
         << c.id << ": row " << c.row << " is '" << rows[static_cast<std::size_t>(c.row)] << "'";
   }
+  {
+    // A key where only the mouse is read (the month picker) is never taken: a status of its own.
+    TempDir dir;
+    dir.write("88.DAT", "T, 5  12 88 6.2  45  30 \r\n");
+    const auto end = run_headless_program(dir, "key x\nkey g\nline 88\ntype 5\n");
+    EXPECT_EQ(end.status, 3) << end.err;
+    EXPECT_EQ(end.err.rfind("script line 4: ", 0), 0u) << end.err;
+    EXPECT_NE(dir.read("screen.txt").find("MONTH TO BE GRAPHED"), std::string::npos) << "the screen as it was left";
+  }
   TempDir dir;
   EXPECT_EQ(run_headless_program(dir, "key x\nkey e\nwait\nkey a\n").status, 0) << "shutdown";
   const std::string text = dir.read("screen.txt");

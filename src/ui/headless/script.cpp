@@ -121,6 +121,8 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
         if (keys_of_text(w[1], one, why) && one.size() == 1) k = one[0];
       }
       if (!k) return fail("unknown key '" + std::string(w[1]) + "'");
+      // F12 is the front ends' picture key and never reaches the program; here a picture is a step.
+      if (*k == key::function_key(12)) return fail("f12 is no key of the program; take a picture with shot FILE");
       step.kind = ScriptStep::keys;
       step.key_texts.push_back(*k);
       steps.push_back(step);
