@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* exit_status_text =
     "\nExit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing,\n"
-    "2 bad options or script. Each command's --help tells its own.\n";
+    "2 bad options or script, 3 a script step the program never takes.\n"
+    "Each command's --help tells its own.\n";
 
 // The options of the program itself (no command given).
 struct Options {
@@ -31,7 +32,7 @@ struct Options {
   std::string image_out;
   std::string record;
   std::string scale = "fit";
-  int image_scale = 0;  // 0: the exact 640 x 200 bitmap
+  int image_scale = -1;  // not given; from option_fault on 0, the exact 640 x 200 bitmap
   std::string data_dir;  // checked and resolved once parsing is done
 };
 
@@ -68,8 +69,7 @@ std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
                                "--image-out, shot and the terminal's F12:\n"
                                "the 4:3 picture of 640N x 480N instead of\n"
                                "the 640 x 200 bitmap (N from 1 to 8)")
-                    ->type_name("N")
-                    ->check(CLI::Range(1, 8)));
+                    ->type_name("N"));
   app.add_option("--data-dir", o.data_dir,
                  "the directory of the year files (default: the\n"
                  "current directory); F12 pictures and --record\n"
@@ -92,6 +92,8 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
     return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
   if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
   if (o.scale != "fit" && o.scale != "integer") return "--scale takes fit or integer, not '" + o.scale + "'";
+  if (o.image_scale == -1) o.image_scale = 0;
+  else if (o.image_scale < 1 || o.image_scale > 8) return "--image-scale takes a whole number from 1 to 8";
   if (!o.script.empty()) {
     if (o.ui != "auto" && o.ui != "headless") return "--script runs headless; it cannot go with --ui " + o.ui;
     o.ui = "headless";
