@@ -18,7 +18,7 @@
 #endif
 
 #include "platform/picture.h"
-#include "support/headless_run.h"
+#include "support/temp_dir.h"
 #include "ui/window/layout.h"
 #include "window/x_session.h"
 
