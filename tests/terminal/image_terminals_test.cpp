@@ -60,6 +60,18 @@ std::optional<Picture> read_png(const std::string& path) {
   return p;
 }
 
+// The screen's 640 x 200 pixels of a picture of it at any larger size (F12 saves the old monitor's 4:3
+// shape): each pixel read at the centre of its block, which lies wholly inside the block, so its grey is
+// the pixel's own.
+Picture screen_pixels_of(const Picture& picture) {
+  Picture p{640, 200, std::vector<bool>(640 * 200)};
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x)
+      p.on[static_cast<std::size_t>(y * 640 + x)] =
+          picture.at((2 * x + 1) * picture.w / 1280, (2 * y + 1) * picture.h / 400);
+  return p;
+}
+
 class TerminalRun : public ::testing::Test {
 protected:
   virtual const TerminalKind& kind() const = 0;
@@ -232,8 +244,8 @@ protected:
     const std::string saved = wait_for_f12_picture();
     ASSERT_FALSE(saved.empty()) << "no F12 picture";
     std::optional<Picture> own = read_png(saved);
-    ASSERT_TRUE(own && own->w == 640 && own->h == 200);
-    expect_image(*own, "the F12 picture of the month graph");
+    ASSERT_TRUE(own && own->w >= 640 && own->h >= 200);
+    expect_image(screen_pixels_of(*own), "the F12 picture of the month graph, scaled to the screen's pixels");
     // The recording has the click where it was made on the screen.
     xdotool("key x");
     xdotool("key E");
