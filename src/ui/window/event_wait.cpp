@@ -46,7 +46,7 @@ void EventWait::detach() {
   masked_ = false;
 }
 
-void EventWait::wait() {
+void EventWait::wait(int timeout_ms) {
 #ifdef SJ_WAIT_ON_X11
   if (display_ && masked_) {
     auto* display = static_cast<Display*>(display_);
@@ -56,11 +56,13 @@ void EventWait::wait() {
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     if (XEventsQueued(display, QueuedAfterFlush) > 0) return;
     pollfd p{ConnectionNumber(display), POLLIN, 0};
-    ::ppoll(&p, 1, nullptr, &open_mask_);
+    timespec ts{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+    ::ppoll(&p, 1, timeout_ms < 0 ? nullptr : &ts, &open_mask_);
     return;
   }
 #endif
-  SDL_WaitEvent(nullptr);
+  if (timeout_ms < 0) SDL_WaitEvent(nullptr);
+  else SDL_WaitEventTimeout(nullptr, timeout_ms);
 }
 
 }  // namespace sj::window

@@ -16,8 +16,9 @@ public:
   void attach(SDL_Window* window);
   // When the window closes: the signal mask as it was.
   void detach();
-  // Sleeps until there may be an event to pump. Returns at once when one is already queued.
-  void wait();
+  // Sleeps until there may be an event to pump, or timeout_ms have passed (below 0: no limit).
+  // Returns at once when one is already queued.
+  void wait(int timeout_ms = -1);
 
 private:
   bool masked_ = false;
