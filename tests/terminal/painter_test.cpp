@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "ui/terminal/painter.h"
 
 namespace sj::term {
@@ -132,6 +133,31 @@ TEST(Painter, EraseBlanksEveryCellInOneStep) {
   EXPECT_LE(out.size(), 20u) << out;
   ASSERT_NE(painter.shows(11, 13), nullptr);
   EXPECT_EQ(*painter.shows(11, 13), TermCell{});
+}
+
+// A cleared screen: one erase when the new picture blanks what the terminal shows, none when it does not.
+TEST(Painter, ClearedScreenErasesOnlyWhenItBlanksACell) {
+  Screen screen;
+  Painter painter;
+  auto send = [&](const std::vector<TermCell>& looks) {
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c) painter.put(r, c, looks[static_cast<std::size_t>((r - 1) * cols + c - 1)]);
+    painter.cursor(false, 1, 1);
+    return painter.take();
+  };
+  screen.locate(3, 1);
+  screen.print_text("A LONG LINE OF TEXT", PrintEnd::stay);
+  send(painter.erase_for_cleared(screen));
+  screen.clear_screen();
+  screen.locate(3, 1);
+  screen.print_text("A LONG LINE OF TEXT", PrintEnd::stay);
+  EXPECT_EQ(send(painter.erase_for_cleared(screen)), "") << "the same picture again costs nothing";
+  screen.clear_screen();
+  screen.locate(3, 1);
+  screen.print_text("A", PrintEnd::stay);
+  const std::string out = send(painter.erase_for_cleared(screen));
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << out;
+  EXPECT_LE(out.size(), 20u) << out;
 }
 
 TEST(Painter, ReverseVideoSwitchedOnlyAtChanges) {

@@ -200,20 +200,8 @@ bool TerminalFrontEnd::present(Machine& machine) {
     painter_.forget();
     redraw_all_ = true;
   }
-  // A cleared screen whose new picture blanks a cell the terminal shows is sent as one erase of the
-  // display and the cells that are not blank.
   std::vector<term::TermCell> looks;
-  if (s.cleared() && !redraw_all_) {
-    looks.reserve(Screen::text_rows * Screen::text_cols);
-    bool blanks = false;
-    for (int r = 1; r <= Screen::text_rows; ++r)
-      for (int c = 1; c <= Screen::text_cols; ++c) {
-        looks.push_back(term::Painter::look_of(s, r, c));
-        const term::TermCell* was = painter_.shows(r, c);
-        if (was && looks.back() == term::TermCell{} && !(*was == term::TermCell{})) blanks = true;
-      }
-    if (blanks) painter_.erase();
-  }
+  if (s.cleared() && !redraw_all_) looks = painter_.erase_for_cleared(s);
   for (int r = 1; r <= Screen::text_rows; ++r)
     for (int c = 1; c <= Screen::text_cols; ++c)
       if (!looks.empty()) painter_.put(r, c, looks[static_cast<std::size_t>((r - 1) * Screen::text_cols + c - 1)]);
