@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace sj::decimal {
 
@@ -11,6 +12,13 @@ void Digits::push_front(char ch) {
   for (std::size_t i = len_; i > 0; --i) c_[i] = c_[i - 1];
   c_[0] = ch;
   ++len_;
+}
+
+void Digits::assign(char first, const char* rest, std::size_t n) {
+  c_[0] = first;
+  if (n > c_.size() - 1) n = c_.size() - 1;
+  std::memcpy(c_.data() + 1, rest, n);
+  len_ = n + 1;
 }
 
 void strip_trailing_zeros(Decimal& d) {
@@ -22,10 +30,11 @@ namespace {
 
 // Reads to_chars' scientific form d.ddde[+-]XX[X] into d.
 void read_scientific(const char* c, const char* end, Decimal& d) {
-  d.digits.push_back(*c++);
-  if (c < end && *c == '.') ++c;
-  while (c < end && *c != 'e') d.digits.push_back(*c++);
-  ++c;  // 'e'
+  const char* e = static_cast<const char*>(std::memchr(c, 'e', static_cast<std::size_t>(end - c)));
+  if (!e) e = end;
+  const char* rest = c + 1 < e && c[1] == '.' ? c + 2 : c + 1;
+  d.digits.assign(*c, rest, static_cast<std::size_t>(e - rest));
+  c = e < end ? e + 1 : end;
   const bool negative_exponent = c < end && *c == '-';
   if (c < end && (*c == '-' || *c == '+')) ++c;
   int exponent = 0;

@@ -25,6 +25,8 @@ public:
     if (n < len_) len_ = n;
   }
   void push_front(char ch);
+  // The first digit and then `n` more from `rest` (to_chars' d.ddd form), cut at the capacity.
+  void assign(char first, const char* rest, std::size_t n);
 
 private:
   std::array<char, 24> c_{};
