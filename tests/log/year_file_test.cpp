@@ -146,7 +146,7 @@ TEST(YearFile, FailedWriteLeavesTheFileAsItWas) {
       return -1;
     });
     EXPECT_EQ(code_of([&] { append_race(*f); }), c.code) << c.id;
-    EXPECT_EQ(dir.read("88.DAT"), run_t) << c.id << ": no half record stays behind";
+    EXPECT_EQ(dir.read("88.DAT"), run_t + "\x1a") << c.id << ": no half record stays behind, the mark comes back";
   }
 }
 
