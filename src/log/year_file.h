@@ -96,6 +96,10 @@ private:
 // (disk full 61, permission 70, ...). A device is written in order, with nothing looked for.
 void append_record(const std::string& file_name, std::string_view record_bytes, YearFile::Writer writer = {});
 
+// The path of the file `name` in the data directory `data_dir` (empty: the current directory, and the
+// name as it stands).
+std::string data_file_path(const std::string& data_dir, const std::string& name);
+
 // Appends one record to the open year file; no file (or one open for reading): error 52.
 void write_record(YearFile* file, std::string_view run_type, float month, float day,
                   std::string_view year_text, float miles, float minutes, float seconds);
