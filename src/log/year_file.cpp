@@ -239,7 +239,8 @@ void append_record(const std::string& file_name, std::string_view record_bytes, 
   // with it and make the whole file fail to load, so that line is ended first.
   char last = '\n';
   if (offset > tail_start) last = tail[static_cast<std::size_t>(offset - tail_start - 1)];
-  else if (offset > 0) last = read_at(fd, offset - 1, 1, file_name).front();
+  else if (const std::string before = offset > 0 ? read_at(fd, offset - 1, 1, file_name) : ""; !before.empty())
+    last = before.front();
   std::string ended_first;
   if (last != '\n' && last != '\r') {
     ended_first = "\r\n";
@@ -256,7 +257,7 @@ void append_record(const std::string& file_name, std::string_view record_bytes, 
   if (!write_all(fd, record_bytes, writer, done)) refuse(errno);
   const off_t end = offset + static_cast<off_t>(done);
   if (end < size && ::ftruncate(fd, end) != 0) refuse(errno);
-  if (::fsync(fd) != 0 && errno != EINVAL) refuse(errno);
+  if (::fsync(fd) != 0 && errno != EINVAL) refuse(errno);  // EINVAL: a file system that cannot sync
   if (size == 0) sync_directory_of(file_name);
 }
 
