@@ -154,8 +154,10 @@ int main(int argc, char** argv) {
   Options o;
   const std::vector<CLI::Option*> program_only = add_program_options(app, o);
 
+  // The commands without a screen; a new one is one more name here.
   sj::CommandLine line;
-  // One line per command.
+  for (auto add_command : {sj::add_export_command, sj::add_check_command, sj::add_repair_command})
+    add_command(app, line);
   app.require_subcommand(0, 1);
 
   try {
