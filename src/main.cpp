@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
 
   // The commands without a screen; a new one is one more name here.
   sj::CommandLine line;
-  for (auto add_command : {sj::add_export_command, sj::add_check_command, sj::add_repair_command})
+  for (auto add_command :
+       {sj::add_export_command, sj::add_check_command, sj::add_repair_command, sj::add_edit_command})
     add_command(app, line);
   app.require_subcommand(0, 1);
 
