@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
   for (auto add_command :
        {sj::add_export_command, sj::add_check_command, sj::add_repair_command, sj::add_edit_command})
     add_command(app, line);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) command->group("Commands");
   app.require_subcommand(0, 1);
 
   try {

@@ -48,11 +48,13 @@ int run_check(const CheckArgs& args, const CommandLine& line) {
 
 void add_check_command(CLI::App& app, CommandLine& line) {
   auto args = std::make_shared<CheckArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "check", "List every record that keeps a year file from loading or a run from being shown. Reads only.");
-  cmd->add_option("YEAR", args->years, "the year files to check (88 or 88.DAT; default: all)");
+  CLI::App* cmd = app.add_subcommand("check", "what keeps a year file from loading (reads only)");
+  cmd->add_option("YEAR", args->years, "the year files to check (88 or 88.DAT; default:\nall)")
+      ->type_name("");
   add_data_dir_option(*cmd, args->data_dir);
-  cmd->footer("\nExit status: 0 every file loads completely, 1 one does not (or cannot be read), 2 bad options.\n"
+  cmd->footer("\nLists every line that keeps a year file from loading or a run from being shown, with the\n"
+              "reason.\n"
+              "Exit status: 0 every file loads completely, 1 one does not (or cannot be read), 2 bad options.\n"
               "Warnings (a date or time that cannot be real, a run type other than T and R) do not change it.");
   cmd->callback([&line, args] { line.run = [&line, args] { return run_check(*args, line); }; });
 }

@@ -27,14 +27,16 @@ int run_edit(const EditArgs& args, const CommandLine& line) {
 
 void add_edit_command(CLI::App& app, CommandLine& line) {
   auto args = std::make_shared<EditArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "edit", "Edit a copy of a year file in $VISUAL, else $EDITOR, else sensible-editor, else vi; the copy\n"
-              "is checked, and kept in place of the year file (the previous one as NN.BAK) on your word.");
+  CLI::App* cmd = app.add_subcommand("edit", "correct or delete runs in your text editor");
   cmd->add_option("YEAR", args->year, "the year file to edit (88 or 88.DAT); a missing one is created\n"
                                       "only when something is saved")
+      ->type_name("")
       ->required();
   add_data_dir_option(*cmd, args->data_dir);
-  cmd->footer("\nExit status: 0 saved or unchanged, 1 discarded, refused or failed (the year file then\n"
+  cmd->footer("\nA copy is opened in $VISUAL, else $EDITOR, else sensible-editor, else vi; when the editor\n"
+              "ends, it is checked, and kept in place of the year file (the previous one as NN.BAK) on\n"
+              "your word, under the lock that data entry takes.\n"
+              "Exit status: 0 saved or unchanged, 1 discarded, refused or failed (the year file then\n"
               "unchanged), 2 bad options.");
   cmd->callback([&line, args] { line.run = [&line, args] { return run_edit(*args, line); }; });
 }

@@ -59,13 +59,14 @@ int run_export(const ExportArgs& args, const CommandLine& line) {
 
 void add_export_command(CLI::App& app, CommandLine& line) {
   auto args = std::make_shared<ExportArgs>();
-  CLI::App* cmd = app.add_subcommand("export", "Write every run of the year files as CSV or JSON, for other tools.");
+  CLI::App* cmd = app.add_subcommand("export", "every run of the year files as CSV or JSON");
   cmd->add_option("--format", args->format, "csv (the default) or json")
       ->type_name("csv|json")
       ->check(CLI::IsMember({"csv", "json"}));
-  cmd->add_option("--output", args->output, "write FILE (by a temporary file and rename) instead of standard output")
+  cmd->add_option("--output", args->output, "write FILE (by a temporary file and rename)\ninstead of standard output")
       ->type_name("FILE");
-  cmd->add_option("YEAR", args->years, "the year files to export (88 or 88.DAT; default: all, in name order)");
+  cmd->add_option("YEAR", args->years, "the year files to export (88 or 88.DAT; default:\nall, in name order)")
+      ->type_name("");
   add_data_dir_option(*cmd, args->data_dir);
   cmd->footer(
       "\nColumns: file, line, type, month, day, year, miles, minutes, seconds, date, km, time,\n"

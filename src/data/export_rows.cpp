@@ -139,24 +139,24 @@ std::vector<ExportValue> export_values(std::string_view file_name, const ReadRec
 
 ExportWriter::ExportWriter(ExportFormat format) : format_(format) {
   if (format_ == ExportFormat::json) {
-    out_ = "[";
+    out_.push_back('[');
     return;
   }
-  for (std::size_t i = 0; i < export_columns.size(); ++i) {
-    out_ += i ? "," : "";
-    out_ += export_columns[i];
+  for (std::string_view column : export_columns) {
+    if (!out_.empty()) out_ += ',';
+    out_.append(column);
   }
-  out_ += "\n";
+  out_ += '\n';
 }
 
 void ExportWriter::add(std::string_view file_name, const ReadRecord& record) {
   const std::vector<ExportValue> values = export_values(file_name, record);
   if (format_ == ExportFormat::csv) {
     for (std::size_t i = 0; i < values.size(); ++i) {
-      out_ += i ? "," : "";
+      if (i) out_ += ',';
       out_ += csv_field(values[i].text);
     }
-    out_ += "\n";
+    out_ += '\n';
     return;
   }
   out_ += first_ ? "\n  {" : ",\n  {";

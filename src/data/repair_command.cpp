@@ -29,13 +29,15 @@ int run_repair(const RepairArgs& args, const CommandLine& line) {
 
 void add_repair_command(CLI::App& app, CommandLine& line) {
   auto args = std::make_shared<RepairArgs>();
-  CLI::App* cmd = app.add_subcommand(
-      "repair", "Make a year file load again: keep the original as NN.BAK and write NN.DAT without the\n"
-                "lines that break the load (each is printed).");
-  cmd->add_option("YEAR", args->year, "the year file to repair (88 or 88.DAT)")->required();
+  CLI::App* cmd = app.add_subcommand("repair", "a year file that loads again, the original kept");
+  cmd->add_option("YEAR", args->year, "the year file to repair (88 or 88.DAT)")
+      ->type_name("")
+      ->required();
   cmd->add_flag("--dry-run", args->dry_run, "print what would be left out and write nothing");
   add_data_dir_option(*cmd, args->data_dir);
-  cmd->footer("\nExit status: 0 repaired, nothing to repair, or a dry run; 1 refused (NN.BAK exists) or\n"
+  cmd->footer("\nKeeps the original as NN.BAK and writes NN.DAT without the lines that break the load,\n"
+              "printing each; runs behind the 365th are kept.\n"
+              "Exit status: 0 repaired, nothing to repair, or a dry run; 1 refused (NN.BAK exists) or\n"
               "could not write, the file unchanged; 2 bad options.");
   cmd->callback([&line, args] { line.run = [&line, args] { return run_repair(*args, line); }; });
 }
