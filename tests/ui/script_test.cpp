@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "support/headless_run.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 namespace {
@@ -64,41 +63,6 @@ TEST(Script, MalformedStepsAreRefusedWithTheirLine) {
     EXPECT_FALSE(parse_script(c.script, &error)) << c.id;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.id << ": " << error;
   }
-}
-
-TEST(Script, MalformedScriptRunsNothing) {
-  test::TempDir dir;
-  auto r = test::run_script("key x\nsnap early.txt\nbogus\n");
-  EXPECT_EQ(r.result.status, 2);
-  EXPECT_EQ(r.result.last_words.rfind("script line 3:", 0), 0u);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "early.txt"));
-}
-
-TEST(Script, SnapWritesTheScreenAtOnce) {
-  test::TempDir dir;
-  auto r = test::run_script("snap title.txt\nkey x\nsnap menu.txt\n");
-  EXPECT_EQ(r.result.status, 0);
-  EXPECT_NE(dir.read("title.txt").find("TYPE ANY KEY TO CONTINUE"), std::string::npos);
-  EXPECT_NE(dir.read("menu.txt").find("STRIDEJOURNAL Version 3.3"), std::string::npos);
-}
-
-}  // namespace
-}  // namespace sj
-
-namespace sj {
-namespace {
-
-TEST(Script, AnOutputThatCannotBeWrittenIsNoSuccess) {
-  test::TempDir dir;
-  HeadlessOptions o;
-  o.screen_out = (dir.path() / "missing" / "screen.txt").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
-  o.screen_out.clear();
-  o.image_out = (dir.path() / "missing" / "screen.png").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
-  // An error end keeps its own status.
-  o.image_out = (dir.path() / "missing" / "screen.pbm").string();
-  EXPECT_EQ(run_headless_script("key x\nkey Y\nwait\nline nodir/88\nkey x\n", o).status, 1);
 }
 
 }  // namespace

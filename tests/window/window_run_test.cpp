@@ -17,7 +17,7 @@
 #define SJ_TEST_HAVE_XLIB 1
 #endif
 
-#include "support/headless_run.h"
+#include "support/temp_dir.h"
 #include "ui/window/layout.h"
 #include "window/x_session.h"
 
