@@ -122,9 +122,10 @@ YearCheck check_year(std::string_view bytes) {
             " bytes: the reader keeps only its first " + std::to_string(max_field_bytes));
       continue;
     }
-    // The line alone, with the line end the reader expects, read as one record.
+    // The line alone read as one record: with the line end the reader expects, or with none at the end of
+    // the file, where a field about to start is a record cut short.
     std::string record(text);
-    record += "\r\n";
+    if (line.ending != YearLine::End::none) record += "\r\n";
     CountingSource in(record);
     StoredFields r;
     try {
@@ -142,6 +143,18 @@ YearCheck check_year(std::string_view bytes) {
     if (!pace_of(r, &error)) {
       fault(pace_reason(r, error));
       continue;
+    }
+    if (line.ending == YearLine::End::none) {
+      // A last line that reads as a record without a line end but not with one (a trailing separator)
+      // keeps having none in a repaired file.
+      record += "\r\n";
+      CountingSource ended(record);
+      try {
+        parse_record(ended);
+        c.end_last_line = ended.position() == record.size();
+      } catch (const ProgramError&) {
+        c.end_last_line = false;
+      }
     }
     if (line.ending == YearLine::End::lf)
       c.findings.push_back(Finding{line.number, Severity::fault,
@@ -165,7 +178,7 @@ std::string repaired_bytes(std::string_view bytes, const YearCheck& check) {
   for (std::size_t i = 0; i < check.lines.size(); ++i) {
     if (check.left_out[i]) continue;
     out += line_text(bytes, check.lines[i]);
-    out += "\r\n";
+    if (check.lines[i].ending != YearLine::End::none || check.end_last_line) out += "\r\n";
   }
   return out;
 }

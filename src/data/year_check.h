@@ -30,13 +30,15 @@ struct YearCheck {
   std::vector<YearLine> lines;
   std::vector<bool> left_out;     // per line: a repair leaves it out
   std::vector<Finding> findings;  // in line order
+  bool end_last_line = true;      // a repair gives the last line, when it has none, a CR LF
   bool loads_completely() const;  // no fault: every run loads and is shown
   bool repairable() const;        // a repair would leave out at least one line
 };
 
 YearCheck check_year(std::string_view bytes);
 
-// The bytes a repair writes: every line it keeps, as it stood, each ended by CR LF.
+// The bytes a repair writes: every line it keeps, as it stood, each ended by CR LF (the last line only
+// where it reads the same with one).
 std::string repaired_bytes(std::string_view bytes, const YearCheck& check);
 
 // The line's text for a report: its bytes without the line end.
