@@ -1,6 +1,7 @@
 #include "data/edit.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -107,22 +108,36 @@ Editor system_editor(std::vector<std::string> command) {
     for (const std::string& w : command) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(const_cast<char*>(path.c_str()));
     argv.push_back(nullptr);
+    // Ctrl-C in the editor is the editor's: while it runs, this process ignores it (and keeps its copy).
+    struct sigaction ignore {}, old_int {}, old_quit {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    auto restore = [&] {
+      ::sigaction(SIGINT, &old_int, nullptr);
+      ::sigaction(SIGQUIT, &old_quit, nullptr);
+    };
     const pid_t child = ::fork();
     if (child < 0) {
+      restore();
       if (error) *error = std::strerror(errno);
       return false;
     }
     if (child == 0) {
+      restore();
       ::execvp(argv[0], argv.data());
       _exit(127);
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
       if (errno != EINTR) {
+        restore();
         if (error) *error = std::strerror(errno);
         return false;
       }
     }
+    restore();
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
     if (error) {
       if (WIFEXITED(status) && WEXITSTATUS(status) == 127) *error = "the editor " + command[0] + " could not be run";

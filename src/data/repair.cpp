@@ -58,6 +58,8 @@ int repair_year_file(const std::string& dir, const std::string& name, bool dry_r
     }
     if (dry_run) {
       print_left_out(out, name, bytes, check, "would leave out ");
+      if (::access(backup_path.c_str(), F_OK) == 0)
+        out << backup << " exists: a repair would refuse until it is moved away\n";
       out << name << ": nothing written (dry run)\n";
       return 0;
     }
