@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ TEST(Commands, DataDirectoryByOptionOrEnvironment) {
   EXPECT_EQ(exported.status, 0);
   EXPECT_TRUE(has(exported.out, "\n88.DAT,1,")) << exported.out;
   EXPECT_EQ(run_program(dir.path(), {"--data-dir", "b", "check"}).status, 1) << "the program's --data-dir too";
+  const auto to_file = run_program(dir.path(), {"export", "--data-dir", "a", "--format", "json", "--output", "runs.json"});
+  EXPECT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_TRUE(to_file.out.empty()) << to_file.out;
+  EXPECT_EQ(dir.read("runs.json").rfind("[\n  {\"file\": \"88.DAT\", \"line\": 1,", 0), 0u) << dir.read("runs.json");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "a"), fs::directory_iterator()), 1)
+      << "export writes nothing into the data directory";
 
   ::setenv("STRIDEJOURNAL_DIR", (dir.path() / "b").c_str(), 1);
   const auto by_env = run_program(dir.path(), {"check"});
