@@ -229,8 +229,17 @@ int edit_year_file(const std::string& dir, const std::string& name, const Editor
         return 1;
       }
     }
-    if (!replace_file(path, edited, file_mode(path), &why)) {
-      if (!existed) ::unlink(path.c_str());
+    auto unchanged = [&] {
+      std::string again;
+      if (!read_whole_file(path, again, nullptr)) again.clear();
+      return again == original;
+    };
+    if (!replace_file(path, edited, file_mode(path), &why, unchanged)) {
+      // The copy of the previous file made above goes again (a second name of it, or a copy), and so
+      // does the empty file the lock made, unless another writer has put something in it meanwhile.
+      struct stat now {};
+      if (existed) ::unlink(backup_path.c_str());
+      else if (::stat(path.c_str(), &now) == 0 && now.st_size == 0) ::unlink(path.c_str());
       out << "cannot write " << name << ": " << why << "; your edit stays in " << copy << "\n";
       return 1;
     }

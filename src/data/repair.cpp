@@ -72,7 +72,12 @@ int repair_year_file(const std::string& dir, const std::string& name, bool dry_r
         out << "cannot keep the original as " << backup << ": " << why << ". " << name << " is unchanged\n";
       return 1;
     }
-    if (!replace_file(path, repaired_bytes(bytes, check), file_mode(path), &why)) {
+    // A writer that takes no lock could still have appended since the read.
+    auto unchanged = [&] {
+      std::string now;
+      return read_whole_file(path, now, nullptr) && now == bytes;
+    };
+    if (!replace_file(path, repaired_bytes(bytes, check), file_mode(path), &why, unchanged)) {
       ::unlink(backup_path.c_str());  // a second name of the unchanged original, or a copy of it
       out << "cannot write " << name << ": " << why << ". It is unchanged\n";
       return 1;

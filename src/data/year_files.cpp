@@ -121,7 +121,8 @@ bool keep_copy(const std::string& path, std::string_view bytes, const std::strin
   return true;
 }
 
-bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error) {
+bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error,
+                  const std::function<bool()>& unchanged) {
   const std::string dir = directory_part(path);
   std::string temp = path + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
@@ -151,6 +152,11 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned mode
     const int e = errno;
     ::unlink(temp.c_str());
     if (error) *error = system_reason(e);
+    return false;
+  }
+  if (unchanged && !unchanged()) {
+    ::unlink(temp.c_str());
+    if (error) *error = "it changed while it was being rewritten";
     return false;
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {

@@ -1,6 +1,7 @@
 // The year files of a data directory as the commands see them: which there are, the name a YEAR
 // argument stands for, their bytes, and a file replaced whole (temporary file, flush, rename).
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,11 @@ bool read_whole_file(const std::string& path, std::string& bytes, std::string* e
 
 // Writes `bytes` as the file `path` by a temporary file beside it, flushed to disk and renamed over
 // the name, so that the name holds either the old bytes or all of the new ones. `mode`: the new file's
-// permission bits. False with the reason in `error`; the temporary file is then gone.
-bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error);
+// permission bits. `unchanged`, when given, is asked right before the rename whether the file still is as
+// it was read; when it is not, nothing is replaced. False with the reason in `error`; the temporary file
+// is then gone.
+bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error,
+                  const std::function<bool()>& unchanged = {});
 
 // The permission bits of an existing file; for a missing one, those a new file gets (0666 less the umask).
 unsigned file_mode(const std::string& path);
