@@ -8,6 +8,7 @@
 #include "data/data_dir.h"
 #include "data/repair.h"
 #include "data/year_check.h"
+#include "data/year_files.h"
 
 namespace sj {
 namespace {
@@ -74,6 +75,26 @@ TEST(Repair, ChangesNothingWhenItMustNot) {
   EXPECT_EQ(repair(empty, "88.DAT", false, &out), 1);
   EXPECT_NE(out.find("no such year file"), std::string::npos) << out;
   EXPECT_TRUE(empty.names().empty()) << "a missing year file is not created";
+}
+
+}  // namespace
+}  // namespace sj
+
+namespace sj {
+namespace {
+
+TEST(ReplaceFile, WholeOrNotAtAll) {
+  test::DataDir d;
+  d.write("88.DAT", "old");
+  std::string why;
+  EXPECT_FALSE(replace_file(d.path("88.DAT"), "new", 0644, &why, [] { return false; }));
+  EXPECT_EQ(why, "it changed while it was being rewritten");
+  EXPECT_EQ(d.read("88.DAT"), "old");
+  EXPECT_TRUE(replace_file(d.path("88.DAT"), "new", 0640, &why, [] { return true; })) << why;
+  EXPECT_EQ(d.read("88.DAT"), "new");
+  EXPECT_EQ(file_mode(d.path("88.DAT")), 0640u);
+  EXPECT_FALSE(replace_file(d.path("no/88.DAT"), "new", 0644, &why));
+  EXPECT_EQ(d.names(), std::vector<std::string>{"88.DAT"}) << "no temporary file is left";
 }
 
 }  // namespace
