@@ -35,7 +35,7 @@ int run_check(const CheckArgs& args, const CommandLine& line) {
     const YearCheck check = check_year(bytes);
     print_findings(std::cout, name, bytes, check);
     if (check.loads_completely()) {
-      std::cout << name << ": loads completely\n";
+      std::cout << name << ": loads completely (" << check.runs << (check.runs == 1 ? " run" : " runs") << ")\n";
     } else {
       std::cout << name << ": does not load completely\n";
       all_load = false;

@@ -166,6 +166,7 @@ YearCheck check_year(std::string_view bytes) {
     if (std::string why = warning_reasons(r); !why.empty())
       c.findings.push_back(Finding{line.number, Severity::warning, std::move(why)});
   }
+  c.runs = runs;
   if (runs > capacity)
     c.findings[first_hidden].reason = "run " + std::to_string(capacity + 1) + ": the log holds " +
                                       std::to_string(capacity) + " runs, so this one and the " +

@@ -30,6 +30,7 @@ struct YearCheck {
   std::vector<YearLine> lines;
   std::vector<bool> left_out;     // per line: a repair leaves it out
   std::vector<Finding> findings;  // in line order
+  std::size_t runs = 0;            // whole records
   bool end_last_line = true;      // a repair gives the last line, when it has none, a CR LF
   bool loads_completely() const;  // no fault: every run loads and is shown
   bool repairable() const;        // a repair would leave out at least one line
