@@ -152,8 +152,8 @@ long long scan_exponent(std::string_view text, std::size_t& end) {
 }
 
 // The correctly rounded double of a mantissa with kept digits; beyond the double range it stays finite,
-// so that narrowing it later is the overflow.
-double mantissa_value(Mantissa m, long long exponent) {
+// so that narrowing it later is the overflow. The kept digits become the conversion's text.
+double mantissa_value(Mantissa& m, long long exponent) {
   if (m.sticky) {
     m.kept += '1';
     --m.shift;
@@ -170,7 +170,7 @@ double mantissa_value(Mantissa m, long long exponent) {
 ScanResult scan_number(std::string_view text, std::size_t start) {
   ScanResult r;
   r.end = start;
-  const Mantissa m = scan_mantissa(text, start);
+  Mantissa m = scan_mantissa(text, start);
   r.digits = m.digits;
   if (!m.digits) return r;  // value 0, position unchanged
   std::size_t end = m.end;
