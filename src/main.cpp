@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* exit_status_text =
     "\nExit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing,\n"
-    "2 bad options or script. Each command's --help tells its own.\n";
+    "2 bad options or script, 3 a script step the program never takes.\n"
+    "Each command's --help tells its own.\n";
 
 // The options of the program itself (no command given).
 struct Options {
@@ -30,6 +31,9 @@ struct Options {
   std::string screen_out;
   std::string image_out;
   std::string record;
+  std::string scale = "fit";
+  int image_scale = -1;  // not given; from option_fault on 0, the exact 640 x 200 bitmap
+  std::string pixels = "auto";
   std::string data_dir;  // checked and resolved once parsing is done
 };
 
@@ -57,13 +61,31 @@ std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
                     ->type_name("FILE"));
   own.push_back(app.add_option("--record", o.record, "interactive: write the run's input as a script")
                     ->type_name("FILE"));
+  own.push_back(app.add_option("--scale", o.scale,
+                               "window: the picture as large as the window\n"
+                               "holds at 4:3 (fit, the default), or in\n"
+                               "whole-number scales of each axis (integer)")
+                    ->type_name("fit|integer"));
+  own.push_back(app.add_option("--image-scale", o.image_scale,
+                               "--image-out, shot and the terminal's F12:\n"
+                               "the 4:3 picture of 640N x 480N instead of\n"
+                               "the 640 x 200 bitmap (N from 1 to 8)")
+                    ->type_name("N"));
+  own.push_back(app.add_option("--pixels", o.pixels,
+                               "terminal: the graphics screens as exact images\n"
+                               "(auto: what the terminal offers; cells inside\n"
+                               "tmux or screen)")
+                    ->type_name("auto|sixel|kitty|cells"));
   app.add_option("--data-dir", o.data_dir,
                  "the directory of the year files (default: the\n"
                  "current directory); F12 pictures and --record\n"
                  "files stay in the current directory")
       ->type_name("DIR")
       ->envname("STRIDEJOURNAL_DIR");
-  app.set_version_flag("--version", std::string("stridejournal ") + SJ_VERSION, "show the version and exit");
+  app.set_version_flag("--version",
+                       std::string("stridejournal ") + SJ_VERSION + ", the screens of STRIDEJOURNAL Version " +
+                           sj::screens_version,
+                       "show the version and exit");
   return own;
 }
 
@@ -74,7 +96,12 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
       return "option " + opt->get_name() + " needs a value";
   if (o.ui != "auto" && o.ui != "window" && o.ui != "terminal" && o.ui != "headless")
     return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
+  if (o.pixels != "auto" && o.pixels != "sixel" && o.pixels != "kitty" && o.pixels != "cells")
+    return "--pixels takes auto, sixel, kitty or cells, not '" + o.pixels + "'";
   if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
+  if (o.scale != "fit" && o.scale != "integer") return "--scale takes fit or integer, not '" + o.scale + "'";
+  if (o.image_scale == -1) o.image_scale = 0;
+  else if (o.image_scale < 1 || o.image_scale > 8) return "--image-scale takes a whole number from 1 to 8";
   if (!o.script.empty()) {
     if (o.ui != "auto" && o.ui != "headless") return "--script runs headless; it cannot go with --ui " + o.ui;
     o.ui = "headless";
@@ -96,13 +123,13 @@ std::optional<std::string> read_script(const std::string& name, std::string& fau
 
 // The front end called `ui`; nullptr with the message in `fault` when it cannot be made.
 std::unique_ptr<sj::FrontEnd> make_front_end(const std::string& ui, const Options& o, std::string& fault) {
-  const sj::FrontEndOptions interactive{o.record};
+  const sj::FrontEndOptions interactive{o.record, o.scale == "integer", o.image_scale, o.pixels};
   if (ui == "headless") {
     const auto text = read_script(o.script, fault);
     if (!text) return nullptr;
     auto steps = sj::parse_script(*text, &fault);
     if (!steps) return nullptr;
-    return sj::make_headless_front_end(std::move(*steps));
+    return sj::make_headless_front_end(std::move(*steps), o.image_scale);
   }
   if (ui == "window") {
 #ifdef SJ_HAVE_WINDOW
@@ -127,7 +154,7 @@ std::vector<std::string> front_ends_to_try(const std::string& ui) {
 
 // The one run path of the program, for every front end.
 int run_the_program(const Options& o) {
-  const sj::RunOptions run{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir};
+  const sj::RunOptions run{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir, o.image_scale};
   const std::vector<std::string> tries = front_ends_to_try(o.ui);
   for (std::size_t i = 0;; ++i) {
     std::string fault;

@@ -13,6 +13,9 @@ namespace sj {
 
 struct FrontEndOptions {
   std::string record_file;  // --record: the run's input written as a script
+  bool integer_scale = false;  // --scale integer: the window keeps to whole-number scales of each axis
+  int image_scale = 0;         // --image-scale: the terminal's F12 picture at 640N x 480N (0: the default)
+  std::string pixels = "auto";  // --pixels auto|sixel|kitty|cells: images in the terminal
 };
 
 // Calls come in this order: start once; then, only if it succeeded, the Host calls (poll, beep) from
@@ -35,8 +38,13 @@ public:
 // The terminal front end (src/ui/terminal).
 std::unique_ptr<FrontEnd> make_terminal_front_end(const FrontEndOptions& options);
 
-// The headless front end (src/ui/headless): its input is the parsed script; nothing is shown.
-std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps);
+// The headless front end (src/ui/headless): its input is the parsed script; nothing is shown. Its shot
+// steps write pictures at `image_scale` (as --image-scale: 0 the 640 x 200 bitmap).
+std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps, int image_scale = 0);
+
+// The exit status of a headless run that ended on a step the program never takes (a key while only
+// the mouse is read).
+inline constexpr int step_not_taken_status = 3;
 
 #ifdef SJ_HAVE_WINDOW
 // The SDL2 window front end (src/ui/window); only when built with SDL2.

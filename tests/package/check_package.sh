@@ -73,7 +73,9 @@ done
 
 # The installed program runs: its version, and a headless run over the example year (the race table).
 program=$root/usr/bin/stridejournal
-[ "$("$program" --version)" = "stridejournal $version" ] || fault "--version says '$("$program" --version)'"
+# --version names the program's version first, then the version its screens show.
+said=$("$program" --version)
+[ "${said#"stridejournal $version, "}" != "$said" ] || fault "--version says '$said'"
 mkdir "$work/year" && cp "$doc/examples/88.DAT" "$work/year/"
 printf 'key x\nkey Y\nline 88\nwait\nkey R\nwait\n' >"$work/races.txt"
 (cd "$work/year" && "$program" --script "$work/races.txt" --screen-out "$work/races.out") || fault "headless run failed"
@@ -112,7 +114,7 @@ for case in "unset" "$work/xdg" "relative"; do
     relative) want=$home/.local/share/stridejournal; said=$(HOME="$home" XDG_DATA_HOME=rel "$root$exec_line" --version) ;;
     *) want=$case/stridejournal; said=$(HOME="$home" XDG_DATA_HOME="$case" "$root$exec_line" --version) ;;
   esac
-  [ "$said" = "stridejournal $version" ] || fault "launcher ($case) ran '$said'"
+  [ "${said#"stridejournal $version, "}" != "$said" ] || fault "launcher ($case) ran '$said'"
   [ -d "$want" ] || fault "launcher ($case) did not make $want"
 done
 

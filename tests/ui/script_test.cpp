@@ -35,6 +35,19 @@ TEST(Script, StepsAndTheirKeys) {
   EXPECT_EQ(s[14].key_texts, (std::vector<std::string>{"\x82"}));
 }
 
+// Key names in any case; a single character keeps its case.
+TEST(Script, KeyNamesInAnyCase) {
+  struct Case { const char* name; std::string key; };
+  for (const Case& c : {Case{"Enter", key::enter}, {"ENTER", key::enter}, {"F1", key::function_key(1)},
+                        {"f11", key::function_key(11)}, {"Ctrl-C", key::ctrl_c}, {"PageUp", key::page_up},
+                        {"Space", " "}, {"a", "a"}, {"A", "A"}}) {
+    std::string error;
+    auto steps = parse_script(std::string("key ") + c.name + "\n", &error);
+    ASSERT_TRUE(steps) << c.name << ": " << error;
+    EXPECT_EQ((*steps)[0].key_texts, (std::vector<std::string>{c.key})) << c.name;
+  }
+}
+
 TEST(Script, TypedCharactersMapToTheKeyboardsCodes) {
   std::string error;
   auto steps = parse_script("type \xc3\xa9\xc3\xbc\n", &error);  // é ü: codes 130 and 129
@@ -49,6 +62,7 @@ TEST(Script, MalformedStepsAreRefusedWithTheirLine) {
       {"type without text", "type\n", "script line 1:"},
       {"key without a name", "key\n", "script line 1:"},
       {"unknown key name", "key f13\n", "script line 1: unknown key"},
+      {"f12, the picture key", "key F12\n", "script line 1: f12"},
       {"mouse off the screen", "mouse 640 0\n", "script line 1: X"},
       {"mouse y off the screen", "mouse 0 200\n", "script line 1: Y"},
       {"bad buttons", "mouse 1 1 4\n", "script line 1: B"},

@@ -14,7 +14,8 @@ bool write_screen_text(const Screen& screen, const std::string& path) {
   return static_cast<bool>(out.flush());
 }
 
-bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out,
+                       int image_scale) {
   bool ok = true;
   if (!screen_out.empty() && !write_screen_text(screen, screen_out)) {
     std::cerr << "stridejournal: cannot write " << screen_out << "\n";
@@ -22,7 +23,7 @@ bool write_end_outputs(const Screen& screen, const std::string& screen_out, cons
   }
   if (!image_out.empty()) {
     std::string why;
-    if (!write_screen_image(screen, image_out, &why)) {
+    if (!write_screen_image(screen, image_out, image_scale, &why)) {
       std::cerr << "stridejournal: " << why << "\n";
       ok = false;
     }

@@ -13,6 +13,8 @@ bool write_screen_text(const Screen& screen, const std::string& path);
 // --screen-out and --image-out of any run: the screen as text and as an image when the run has ended.
 // A file that cannot be written is reported on standard error, and the result is false: the caller
 // then turns a status of 0 into 2, since the run did not give what was asked.
-bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
+// `image_scale` as --image-scale gives it: 0 the 640 x 200 bitmap, N the 4:3 picture of 640N x 480N.
+bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out,
+                       int image_scale = 0);
 
 }  // namespace sj

@@ -18,7 +18,8 @@ std::optional<RunResult> run_on_front_end(FrontEnd& front_end, ProgramMain progr
   }
   front_end.finish(machine);
   result.screen = screen_text(machine.screen);
-  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
+  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out, options.image_scale) &&
+      result.status == 0)
     result.status = 2;
   return result;
 }

@@ -20,6 +20,7 @@ struct RunOptions {
   std::string screen_out;  // written when the run ends
   std::string image_out;
   std::string data_dir;    // the directory of the year files; empty: the current directory
+  int image_scale = 0;     // --image-out: 0 the 640 x 200 bitmap, N the 4:3 picture of 640N x 480N
 };
 
 struct RunResult {

@@ -18,7 +18,8 @@ constexpr long stall_limit = 200000;
 
 class HeadlessFrontEnd : public FrontEnd {
 public:
-  explicit HeadlessFrontEnd(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  HeadlessFrontEnd(std::vector<ScriptStep> steps, int image_scale)
+      : steps_(std::move(steps)), image_scale_(image_scale) {}
 
   // Nothing to take over: the script is the input, the end outputs the only display.
   bool start(Machine&, std::string*) override { return true; }
@@ -31,7 +32,7 @@ public:
         if (++stalled_ > stall_limit) {
           std::cerr << "script line " << steps_[next_ - 1].line
                     << ": the program did not take this step; the run ends here\n";
-          throw ProgramEnd{0, ""};
+          throw ProgramEnd{step_not_taken_status, ""};
         }
         return;
       }
@@ -82,7 +83,7 @@ private:
         break;
       case ScriptStep::shot: {
         std::string why;
-        if (!write_screen_image(m.screen, step.file, &why))
+        if (!write_screen_image(m.screen, step.file, image_scale_, &why))
           std::cerr << "script line " << step.line << ": " << why << "\n";
         break;
       }
@@ -90,6 +91,7 @@ private:
   }
 
   const std::vector<ScriptStep> steps_;
+  const int image_scale_;
   std::size_t next_ = 0;
   bool pending_ = false;
   long poll_ = 0;
@@ -100,8 +102,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps) {
-  return std::make_unique<HeadlessFrontEnd>(std::move(steps));
+std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps, int image_scale) {
+  return std::make_unique<HeadlessFrontEnd>(std::move(steps), image_scale);
 }
 
 }  // namespace sj

@@ -125,6 +125,11 @@ bool parse_key(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& step
     why = "unknown key '" + std::string(w[1]) + "'";
     return false;
   }
+  // F12 is the front ends' picture key and never reaches the program; here a picture is a step.
+  if (*k == key::function_key(12)) {
+    why = "f12 is no key of the program; take a picture with shot FILE";
+    return false;
+  }
   step.kind = ScriptStep::keys;
   step.key_texts.push_back(*k);
   steps.push_back(step);
