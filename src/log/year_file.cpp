@@ -69,25 +69,31 @@ YearFileLock::YearFileLock(const std::string& name, Missing missing) : name_(nam
     // Not blocking on open: a name that is a pipe must not hang the program before it is looked at.
     const int fd = ::open(name.c_str(), O_RDWR | create | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) fail(errno, name);
-    fd_ = fd;  // closed by the destructor if anything below fails
+    // A constructor that throws runs no destructor: the file is closed here.
+    const auto give_up = [&](int error) {
+      ::close(fd);
+      fail(error, name);
+    };
     const int status_flags = ::fcntl(fd, F_GETFL);
     if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
     while (::flock(fd, LOCK_EX) != 0) {
       if (errno == EINTR) continue;
       if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) break;
-      fail(errno, name);
+      give_up(errno);
     }
-    if (::fstat(fd, &status_) != 0) fail(errno, name);
+    if (::fstat(fd, &status_) != 0) give_up(errno);
     // The lock is on the file that was opened; the name may have been given to another file (or taken
     // away) while this process waited for it.
     struct stat named {};
     if (::stat(name.c_str(), &named) == 0) {
-      if (named.st_dev == status_.st_dev && named.st_ino == status_.st_ino) return;
+      if (named.st_dev == status_.st_dev && named.st_ino == status_.st_ino) {
+        fd_ = fd;
+        return;
+      }
     } else if (errno != ENOENT) {
-      fail(errno, name);
+      give_up(errno);
     }
     ::close(fd);
-    fd_ = -1;
   }
 }
 
