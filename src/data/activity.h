@@ -41,12 +41,13 @@ struct ReadResult {
   std::string error;       // why the file cannot be read
   std::size_t line = 0;    // where, in a text file (1 = first line; 0 = not known)
   std::size_t offset = 0;  // where, as a byte offset from the start of the file
+  bool placed = true;      // false: the fault concerns the whole file (it cannot be opened, say)
   std::vector<Activity> activities;
 };
 
 inline constexpr double metres_per_mile = 1609.344;
 
-// "line 12" for a text file's error, "byte 300" otherwise.
+// "line 12" for a text file's error, "byte 300" otherwise; "" for a fault of the whole file.
 std::string error_place(const ReadResult& result);
 
 }  // namespace sj

@@ -145,11 +145,12 @@ std::optional<std::string> plain_row(const Columns& c, const CsvRow& row, Activi
   CivilDate date;
   if (c.has("date")) {
     const std::string_view text = trimmed(c.get(row, "date"));
-    const auto y = whole_number(text.substr(0, 4), 4);
-    const auto m = text.size() == 10 && text[4] == '-' ? whole_number(text.substr(5, 2), 2) : std::nullopt;
-    const auto d = text.size() == 10 && text[7] == '-' ? whole_number(text.substr(8, 2), 2) : std::nullopt;
-    if (!y || !m || !d || !is_real_date(*y, *m, *d)) return "a bad date " + quoted(text) + " (YYYY-MM-DD)";
-    date = {*y, *m, *d};
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-';
+    const int y = shaped ? whole_number(text.substr(0, 4), 4).value_or(-1) : -1;
+    const int m = shaped ? whole_number(text.substr(5, 2), 2).value_or(-1) : -1;
+    const int d = shaped ? whole_number(text.substr(8, 2), 2).value_or(-1) : -1;
+    if (y < 0 || !is_real_date(y, m, d)) return "a bad date " + quoted(text) + " (YYYY-MM-DD)";
+    date = {y, m, d};
   } else {
     const auto m = whole_number(c.get(row, "month"), 2);
     const auto d = whole_number(c.get(row, "day"), 2);

@@ -39,6 +39,7 @@ public:
     const std::size_t depth = path.size();
     const std::string& tag = path.back();
     if (depth == 1) {
+      root_ = tag;
       root_ok_ = tag == "gpx";
       return false;
     }
@@ -74,6 +75,7 @@ public:
   }
 
   bool root_ok() const { return root_ok_; }
+  const std::string& root() const { return root_; }
   // Where a point's own parse failed, inside the element the walk reports.
   const std::optional<XmlPlace>& fault_place() const { return fault_place_; }
   std::vector<Activity> take() { return std::move(activities_); }
@@ -135,6 +137,7 @@ private:
 
   std::string name_;
   bool root_ok_ = false;
+  std::string root_;
   Track track_;
   Segment segment_;
   int tracks_ = 0;
@@ -176,7 +179,7 @@ ReadResult read_gpx(ByteReader& in, const std::string& name, std::size_t chunk) 
     return r;
   }
   if (!handler.root_ok()) {
-    r.error = "not a GPX file";
+    r.error = "an XML file, but neither GPX nor TCX (its root element is <" + handler.root() + ">)";
     r.line = 1;
     return r;
   }
@@ -197,6 +200,7 @@ ReadResult read_gpx_file(const std::string& path, const std::string& name) {
   if (!file) {
     ReadResult r;
     r.error = std::string("cannot open the file: ") + std::strerror(errno);
+    r.placed = false;
     return r;
   }
   FileReader in(file.get());
