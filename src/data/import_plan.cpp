@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "data/time_text.h"
@@ -112,21 +113,29 @@ struct Placed {
   const Activity* activity;
 };
 
-// Within one year file: activities with a start time in the order of their starts, filling the places
-// that such activities held; rows without a time of day keep their places.
+// Within one year file: activities with a start time in the order of their starts; rows without a time
+// of day (and export rows) in their own order, each before the timed runs of later days.
 void order_by_start(std::vector<Placed>& items) {
-  std::vector<std::size_t> slots;
-  std::vector<Placed> timed;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const Activity& a = *items[k].activity;
-    if (!a.raw && !a.date && a.start_unix) {
-      slots.push_back(k);
-      timed.push_back(items[k]);
-    }
-  }
+  std::vector<Placed> timed, rows;
+  for (const Placed& p : items) (!p.activity->raw && !p.activity->date ? timed : rows).push_back(p);
   std::stable_sort(timed.begin(), timed.end(),
                    [](const Placed& x, const Placed& y) { return *x.activity->start_unix < *y.activity->start_unix; });
-  for (std::size_t k = 0; k < slots.size(); ++k) items[slots[k]] = timed[k];
+  auto day_of = [](const Placed& p) -> long long {
+    const Activity& a = *p.activity;
+    if (a.date) return days_from_civil(a.date->year, a.date->month, a.date->day);
+    if (a.raw) return std::numeric_limits<long long>::min();  // an export row has no date to place it by
+    const CivilDate d = local_date(*a.start_unix);
+    return days_from_civil(d.year, d.month, d.day);
+  };
+  items.clear();
+  std::size_t t = 0, r = 0;
+  while (t < timed.size() || r < rows.size()) {
+    if (r < rows.size() && (t == timed.size() || day_of(rows[r]) <= day_of(timed[t]))) {
+      items.push_back(rows[r++]);
+    } else {
+      items.push_back(timed[t++]);
+    }
+  }
 }
 
 struct Known {

@@ -50,7 +50,8 @@ struct PlanOptions {
 using ExistingLookup = std::function<const ExistingYear&(const std::string& file)>;
 
 // One decision per activity, in the same order. Records of one year file are placed in the order of
-// their start times; CSV rows without a time of day, and export rows, keep their order.
+// their start times; CSV rows without a time of day, and export rows, keep their row order, a row going
+// before the runs of later days.
 std::vector<Decision> plan_import(const std::vector<Activity>& activities, const PlanOptions& options,
                                   const ExistingLookup& existing);
 
