@@ -1,12 +1,15 @@
-// stridejournal: options, the chosen front end, the run.
+// stridejournal: the command line. Alone it runs the program over the chosen front end; with a command
+// (export, check, repair, edit, ...) it works on the year files without a screen.
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "data/commands.h"
 #include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/frontend.h"
@@ -14,42 +17,75 @@
 
 namespace {
 
-constexpr std::string_view usage_text =
-    "Usage: stridejournal [OPTION]...\n"
-    "A runner's training log: one year file per year (88.DAT) in the current directory.\n"
-    "\n"
-    "  --ui auto|window|terminal|headless  front end (auto: the window when a display is\n"
-    "                                      available, else the terminal)\n"
-    "  --no-mouse           run as on a PC without a mouse driver (keys only)\n"
-    "  --no-graphics        run as on a display without the 640 x 200 mode\n"
-    "  --script FILE        headless: take the input from FILE (- for standard input)\n"
-    "  --screen-out FILE    when the run ends, write the screen as text\n"
-    "  --image-out FILE     when the run ends, write the screen as an image (.png or .pbm)\n"
-    "  --record FILE        interactive: write the run's input as a script\n"
-    "  --help               show this help and exit\n"
-    "  --version            show the version and exit\n"
-    "\n"
-    "Exit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing, 2 bad options or script.\n";
+constexpr const char* exit_status_text =
+    "\nExit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing,\n"
+    "2 bad options or script. Each command's --help tells its own.\n";
 
+// The options of the program itself (no command given).
 struct Options {
   std::string ui = "auto";
-  bool mouse = true;
-  bool graphics = true;
+  bool no_mouse = false;
+  bool no_graphics = false;
   std::string script;
   std::string screen_out;
   std::string image_out;
   std::string record;
+  std::string data_dir;  // checked and resolved once parsing is done
 };
 
 int bad_usage(const std::string& message) {
   std::cerr << "stridejournal: " << message << "\nTry 'stridejournal --help'.\n";
-  return 2;
+  return sj::bad_usage_status;
+}
+
+// Every option of the program, on the application itself. Returns the options that only the program
+// takes (not the commands), so that giving one with a command can be refused.
+std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
+  std::vector<CLI::Option*> own;
+  own.push_back(app.add_option("--ui", o.ui,
+                               "front end (auto: the window when a display is\n"
+                               "available, else the terminal)")
+                    ->type_name("auto|window|terminal|headless"));
+  own.push_back(app.add_flag("--no-mouse", o.no_mouse, "run as on a PC without a mouse driver (keys\nonly)"));
+  own.push_back(app.add_flag("--no-graphics", o.no_graphics, "run as on a display without the 640 x 200\nmode"));
+  own.push_back(app.add_option("--script", o.script, "headless: take the input from FILE (- for\nstandard input)")
+                    ->type_name("FILE"));
+  own.push_back(app.add_option("--screen-out", o.screen_out, "when the run ends, write the screen as text")
+                    ->type_name("FILE"));
+  own.push_back(app.add_option("--image-out", o.image_out,
+                               "when the run ends, write the screen as an\nimage (.png or .pbm)")
+                    ->type_name("FILE"));
+  own.push_back(app.add_option("--record", o.record, "interactive: write the run's input as a script")
+                    ->type_name("FILE"));
+  app.add_option("--data-dir", o.data_dir,
+                 "the directory of the year files (default: the\n"
+                 "current directory); F12 pictures and --record\n"
+                 "files stay in the current directory")
+      ->type_name("DIR")
+      ->envname("STRIDEJOURNAL_DIR");
+  app.set_version_flag("--version", std::string("stridejournal ") + SJ_VERSION, "show the version and exit");
+  return own;
+}
+
+// The checks the parser cannot make, with the program's own messages. Empty when all is well.
+std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_only) {
+  for (const CLI::Option* opt : program_only)
+    if (opt->get_expected_min() > 0 && opt->count() > 0 && opt->as<std::string>().empty())
+      return "option " + opt->get_name() + " needs a value";
+  if (o.ui != "auto" && o.ui != "window" && o.ui != "terminal" && o.ui != "headless")
+    return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
+  if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
+  if (!o.script.empty()) {
+    if (o.ui != "auto" && o.ui != "headless") return "--script runs headless; it cannot go with --ui " + o.ui;
+    o.ui = "headless";
+  }
+  return {};
 }
 
 // Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
 // `why`), so that --ui auto can try the next one.
 std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
-  sj::Machine machine(front_end, sj::MachineOptions{o.graphics, o.mouse});
+  sj::Machine machine(front_end, sj::MachineOptions{!o.no_graphics, !o.no_mouse}, o.data_dir);
   if (!front_end.start(machine, &why)) return std::nullopt;
   std::string last_words;
   int status = 0;
@@ -72,63 +108,7 @@ int run_front_end(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    std::string value;
-    bool has_value = false;
-    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-      has_value = true;
-    }
-    auto take = [&](std::string& into) {
-      if (has_value) { into = value; return true; }
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
-      return true;
-    };
-    auto no_value = [&] { return !has_value; };
-    if (arg == "--help" && no_value()) {
-      std::cout << usage_text;
-      return 0;
-    } else if (arg == "--version" && no_value()) {
-      std::cout << "stridejournal " << SJ_VERSION << "\n";
-      return 0;
-    } else if (arg == "--no-mouse" && no_value()) {
-      o.mouse = false;
-    } else if (arg == "--no-graphics" && no_value()) {
-      o.graphics = false;
-    } else if (arg == "--ui" || arg == "--script" || arg == "--screen-out" || arg == "--image-out" ||
-               arg == "--record") {
-      std::string v;
-      if (!take(v) || v.empty()) return bad_usage("option " + arg + " needs a value");
-      if (arg == "--ui") {
-        if (v != "auto" && v != "window" && v != "terminal" && v != "headless")
-          return bad_usage("--ui takes auto, window, terminal or headless, not '" + v + "'");
-        o.ui = v;
-      } else if (arg == "--script") {
-        o.script = v;
-      } else if (arg == "--screen-out") {
-        o.screen_out = v;
-      } else if (arg == "--image-out") {
-        if (!sj::is_image_name(v)) return bad_usage("--image-out needs a .png or .pbm file");
-        o.image_out = v;
-      } else {
-        o.record = v;
-      }
-    } else {
-      return bad_usage("unknown option '" + std::string(argv[i]) + "'");
-    }
-  }
-  if (!o.script.empty()) {
-    if (o.ui != "auto" && o.ui != "headless") return bad_usage("--script runs headless; it cannot go with --ui " + o.ui);
-    o.ui = "headless";
-  }
-
+int run_the_program(const Options& o) {
   if (o.ui == "headless") {
     std::string text;
     if (o.script == "-") {
@@ -141,7 +121,7 @@ int main(int argc, char** argv) {
       }
       text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    sj::HeadlessOptions h{o.mouse, o.graphics, o.screen_out, o.image_out};
+    sj::HeadlessOptions h{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir};
     sj::HeadlessResult r = sj::run_headless_script(text, h);
     if (!r.last_words.empty()) std::cerr << r.last_words << "\n";
     return r.status;
@@ -162,4 +142,42 @@ int main(int argc, char** argv) {
   }
 #endif
   return run_front_end(sj::make_terminal_front_end(fe), o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"A runner's training log: one year file per year (88.DAT) in the data directory.",
+               "stridejournal"};
+  app.footer(exit_status_text);
+  app.get_formatter()->column_width(34);
+  Options o;
+  const std::vector<CLI::Option*> program_only = add_program_options(app, o);
+
+  sj::CommandLine line;
+  // One line per command.
+  app.require_subcommand(0, 1);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return bad_usage(e.what());
+  }
+
+  if (line.run) {
+    for (const CLI::Option* opt : program_only)
+      if (opt->count() > 0) return bad_usage(opt->get_name() + " is an option of the program, not of a command");
+    line.data_dir = o.data_dir;
+    return line.run();
+  }
+  if (const std::string fault = option_fault(o, program_only); !fault.empty()) return bad_usage(fault);
+  if (!o.data_dir.empty()) {
+    o.data_dir = sj::data_dir_for(o.data_dir, line);
+    if (o.data_dir.empty()) return sj::bad_usage_status;
+  }
+  return run_the_program(o);
 }

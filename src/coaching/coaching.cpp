@@ -107,7 +107,7 @@ void advice_screen(Screen& screen, const PaceRow& r, const Splits& s) {
 }  // namespace
 
 void coaching_advice(Program& p) {
-  p.location_code = 4230;
+  p.location_code = Location::year_loading;
   Screen& screen = p.screen;
   screen.clear_screen();
   screen.locate(8, 1);
@@ -116,7 +116,7 @@ void coaching_advice(Program& p) {
   const bool five_k = choose_distance(p);
   const PaceRow& row = find_pace_row(ten_k_time(typed, five_k));
 
-  p.location_code = 4561;
+  p.location_code = Location::coaching_advice;
   advice_screen(screen, row, interval_splits(row));
   continue_prompt(p);
 }

@@ -98,7 +98,7 @@ void show_run(Program& p, const Run& r, const std::string& year_text) {
 }
 
 void show_options(Program& p) {
-  p.location_code = 920;
+  p.location_code = Location::add_data_write;
   Screen& s = p.screen;
   s.locate(15, 1);
   s.print_text("           IF CORRECT,                                     TYPE `C'", PrintEnd::newline);
@@ -116,16 +116,16 @@ constexpr Next after_write_next[] = {Next::add_another, Next::leave};
 }  // namespace
 
 void add_data(Program& p) {
-  p.location_code = 370;
+  p.location_code = Location::main_menu;
   p.screen.clear_screen();
   p.screen.locate(8, 1);
   const std::string entry_year_text = ask_year(p);
   p.year_file_name = entry_year_text + ".DAT";
 
   bool start_on_cleared_screen = false;  // after a failed create the handler has cleared the screen
-  p.location_code = 740;
+  p.location_code = Location::add_data_open;
   try {
-    p.file1 = YearFile::open_for_appending(p.year_file_name);
+    p.year_file = YearFile::open_for_appending(data_file_path(p.machine.data_dir, p.year_file_name));
   } catch (const ProgramError& e) {
     p.close_all_files();
     handle_error(p, e);  // returns only for the resume at the run-type prompt, with no file open
@@ -134,12 +134,12 @@ void add_data(Program& p) {
 
   for (;;) {
     if (!start_on_cleared_screen) {
-      p.location_code = 740;
+      p.location_code = Location::add_data_open;
       p.screen.clear_screen();
       p.screen.locate(8, 1);
     }
     start_on_cleared_screen = false;
-    p.location_code = 830;
+    p.location_code = Location::add_data_prompts;
     const Run run = ask_run(p);
     show_run(p, run, entry_year_text);
     show_options(p);
@@ -147,7 +147,7 @@ void add_data(Program& p) {
     if (choice == Next::redo) continue;
     if (choice == Next::leave) break;
 
-    write_record(p.file1.get(), run.run_type, run.month, run.day, entry_year_text, run.miles, run.minutes,
+    write_record(p.year_file.get(), run.run_type, run.month, run.day, entry_year_text, run.miles, run.minutes,
                  run.seconds);
     p.screen.clear_screen();
     p.screen.locate(15, 1);

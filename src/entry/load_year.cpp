@@ -28,10 +28,10 @@ void ask_for_another_year_file(Program& p) {
 void open_year_file(Program& p) {
   for (;;) {
     try {
-      p.location_code = 4220;
+      p.location_code = Location::year_file_name;
       p.year_file_name += ".DAT";
-      p.location_code = 4230;
-      p.file1 = YearFile::open_for_reading(p.year_file_name);
+      p.location_code = Location::year_loading;
+      p.year_file = YearFile::open_for_reading(data_file_path(p.machine.data_dir, p.year_file_name));
       return;
     } catch (const ProgramError& e) {
       p.close_all_files();
@@ -52,14 +52,14 @@ void tell_runs_left_out(Program& p) {
 }  // namespace
 
 void load_year(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   p.screen.clear_screen();
   p.screen.locate(8, 1);
   p.year_file_name =
       input_text(p.machine, "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED ", true);
 
   open_year_file(p);
-  p.location_code = 4230;
+  p.location_code = Location::year_loading;
   p.screen.locate(10, 20);
   p.screen.print_text("ACCESSING FILE: ", PrintEnd::stay);
   p.screen.print_text(p.year_file_name, PrintEnd::newline);
@@ -67,12 +67,12 @@ void load_year(Program& p) {
   clear_log(p.log);
   p.next_slot = 1;  // the slot the next record goes into
   bool runs_left_out = false;
-  while (!p.file1->at_end()) {
+  while (!p.year_file->at_end()) {
     if (p.next_slot > p.log_capacity || p.next_slot >= log_slots) {
       runs_left_out = true;  // the file stays as it is; only the table has no room
       break;
     }
-    const StoredFields f = p.file1->read_record();
+    const StoredFields f = p.year_file->read_record();
     LogEntry& e = p.log[p.next_slot];
     e.run_type = f.run_type;
     e.month = f.month;
@@ -90,7 +90,7 @@ void load_year(Program& p) {
 
 void load_year_if_none(Program& p) {
   if (p.next_slot != 0) return;
-  const std::int16_t area = p.location_code;
+  const Location area = p.location_code;
   load_year(p);
   p.location_code = area;
 }

@@ -1,6 +1,7 @@
 #include "entry/year_listing.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <dirent.h>
 #include <string>
@@ -30,10 +31,10 @@ bool is_year_file_name(const std::string& name, std::string& base, std::string& 
 }
 
 // A directory whose name looks like a year file is no year file.
-bool is_directory(const dirent& d) {
+bool is_directory(const std::string& data_dir, const dirent& d) {
   if (d.d_type != DT_UNKNOWN) return d.d_type == DT_DIR;
   struct stat st {};
-  return ::stat(d.d_name, &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(data_file_path(data_dir, d.d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string entry_text(const std::string& base, const std::string& ext) {
@@ -46,21 +47,31 @@ std::string entry_text(const std::string& base, const std::string& ext) {
   return text;
 }
 
-std::string current_directory() {
-  std::vector<char> buf(4096);
-  if (::getcwd(buf.data(), buf.size()) == nullptr) raise_error(file_error_code(errno, "."));
-  return buf.data();
+// The full name of the data directory, as the listing's first line shows it.
+std::string directory_name(const std::string& dir) {
+  if (dir == ".") {
+    std::vector<char> buf(4096);
+    if (::getcwd(buf.data(), buf.size()) == nullptr) raise_error(file_error_code(errno, "."));
+    return buf.data();
+  }
+  char* full = ::realpath(dir.c_str(), nullptr);
+  if (full == nullptr) raise_error(file_error_code(errno, dir));
+  std::string name = full;
+  std::free(full);
+  return name;
 }
 
 }  // namespace
 
 void list_year_files(Program& p) {
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) raise_error(file_error_code(errno, "."));
+  const std::string& data_dir = p.machine.data_dir;
+  const std::string dir_name = data_dir.empty() ? std::string(".") : data_dir;
+  DIR* dir = ::opendir(dir_name.c_str());
+  if (dir == nullptr) raise_error(file_error_code(errno, dir_name));
   std::vector<std::string> entries;
   while (const dirent* d = ::readdir(dir)) {
     std::string base, ext;
-    if (!is_year_file_name(d->d_name, base, ext) || is_directory(*d)) continue;
+    if (!is_year_file_name(d->d_name, base, ext) || is_directory(data_dir, *d)) continue;
     entries.push_back(entry_text(base, ext));
   }
   ::closedir(dir);
@@ -68,12 +79,12 @@ void list_year_files(Program& p) {
   std::sort(entries.begin(), entries.end());
 
   Screen& s = p.screen;
-  s.print_text(current_directory(), PrintEnd::newline);
+  s.print_text(directory_name(dir_name), PrintEnd::newline);
   for (const std::string& e : entries) s.print_text(e, PrintEnd::stay);
   s.line_end();
   struct statvfs fs {};
   std::int64_t free_bytes = 0;
-  if (::statvfs(".", &fs) == 0)
+  if (::statvfs(dir_name.c_str(), &fs) == 0)
     free_bytes = static_cast<std::int64_t>(fs.f_bavail) * static_cast<std::int64_t>(fs.f_frsize);
   print_long(s, free_bytes, PrintEnd::stay);
   // The line stays open: the caller ends it, so its prompt follows on the next row.

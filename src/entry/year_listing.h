@@ -1,4 +1,4 @@
-// The listing of the year files in the current directory that the error handler shows when a year file
+// The listing of the year files in the data directory that the error handler shows when a year file
 // is missing.
 #pragma once
 #include "program/program.h"

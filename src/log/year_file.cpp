@@ -191,4 +191,9 @@ void write_record(YearFile* file, std::string_view run_type, float month, float 
   file->append(format_record(run_type, month, day, year_text, miles, minutes, seconds));
 }
 
+std::string data_file_path(const std::string& data_dir, const std::string& name) {
+  if (data_dir.empty()) return name;
+  return data_dir.back() == '/' ? data_dir + name : data_dir + '/' + name;
+}
+
 }  // namespace sj

@@ -67,6 +67,10 @@ private:
   bool end_line_first_ = false;  // the file's last line lacks its CR LF
 };
 
+// The path of the file `name` in the data directory `data_dir` (empty: the current directory, and the
+// name as it stands).
+std::string data_file_path(const std::string& data_dir, const std::string& name);
+
 // Appends one record to the open year file; no file (or one open for reading): error 52.
 void write_record(YearFile* file, std::string_view run_type, float month, float day,
                   std::string_view year_text, float miles, float minutes, float seconds);

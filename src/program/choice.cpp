@@ -18,11 +18,11 @@ std::size_t choose_option(Program& p, std::span<const ChoiceOption> options, voi
   for (;;) {
     const std::string key = p.read_key();
     if (p.has_mouse()) {
-      p.mouse.mouse_fn = 3;
-      mouse_call(p.machine, p.mouse);
+      p.mouse_cells.mouse_fn = 3;
+      mouse_call(p.machine, p.mouse_cells);
       p.bar_y = options[0].bar_y;
       for (const ChoiceOption& o : options)
-        if (p.mouse.mouse_y >= o.bar_y) p.bar_y = o.bar_y;
+        if (p.mouse_cells.mouse_y >= o.bar_y) p.bar_y = o.bar_y;
       if (p.bar_y != p.bar_drawn_y) {
         p.screen.put_image(60, p.bar_drawn_y, p.bar_image);
         p.screen.put_image(60, p.bar_y, p.bar_image);
@@ -30,7 +30,7 @@ std::size_t choose_option(Program& p, std::span<const ChoiceOption> options, voi
     }
     for (std::size_t i = 0; i < options.size(); ++i) {
       const ChoiceOption& o = options[i];
-      const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse.mouse_buttons == 1;
+      const bool by_click = p.has_mouse() && p.bar_y == o.bar_y && p.mouse_cells.mouse_buttons == 1;
       if (is_letter_key(key, o.letter) || by_click) return i;
     }
     if (!key.empty() && on_other_key) on_other_key(p);

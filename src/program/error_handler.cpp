@@ -13,7 +13,7 @@ namespace {
 [[noreturn]] void plain_report(Program& p, const ProgramError& error) {
   p.close_all_files();
   throw ProgramEnd{1, std::string(error_text(error.code())) + " (error " + std::to_string(error.code()) +
-                          ") in " + std::to_string(p.location_code)};
+                          ") in " + std::to_string(location_number(p.location_code))};
 }
 
 // Clears the handling flag however the handler leaves.
@@ -29,24 +29,24 @@ Resume handle_error(Program& p, const ProgramError& error, MissingYearRecovery m
   if (p.handling_error) plain_report(p, error);
   Handling handling(p);
   const int code = error.code();
-  const int location = p.location_code;
-  p.location_code = 5280;
+  const Location location = p.location_code;
+  p.location_code = Location::common;
   try {
     Screen& s = p.screen;
     s.clear_screen();
-    if (code == err::file_not_found && location == 740) return Resume::add_data_run_type;
-    if (code == err::file_not_found && location == 4230 && missing_year) {
+    if (code == err::file_not_found && location == Location::add_data_open) return Resume::add_data_run_type;
+    if (code == err::file_not_found && location == Location::year_loading && missing_year) {
       missing_year(p);
       return Resume::load_year_add_dat;
     }
-    if (code == err::illegal_function_call && location == 0) {
+    if (code == err::illegal_function_call && location == Location::start_up) {
       s.locate(10, 1);
       s.print_text("PROGRAM REQUIRES COLOR GRAPHICS COMPATIBLE ADAPTER", PrintEnd::newline);
       shutdown(p);
     }
     s.locate(5, 1);
     print_number(s, code, PrintEnd::next_zone);
-    print_number(s, location, PrintEnd::newline);
+    print_number(s, location_number(location), PrintEnd::newline);
     s.print_text("ERROR IN OPERATION, READ MANUAL", PrintEnd::newline);
     wait_key_or_click(p);
     p.close_all_files();

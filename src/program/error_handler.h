@@ -7,8 +7,8 @@
 namespace sj {
 
 enum class Resume {
-  add_data_run_type,   // error 53 at 740: back to the run-type prompt, no file open
-  load_year_add_dat,   // error 53 at 4230: a new name has been read into year_file_name
+  add_data_run_type,   // error 53 in data entry's opening of the file: back to the run-type prompt, no file open
+  load_year_add_dat,   // error 53 in load_year's opening of the file: a new name has been read into year_file_name
 };
 
 // What load_year does, inside the handler, when its year file is missing: show the year files there are

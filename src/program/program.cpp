@@ -7,6 +7,6 @@ namespace sj {
 Program::Program(Machine& m) : machine(m), screen(m.screen) {}
 Program::~Program() = default;
 
-void Program::close_all_files() { file1.reset(); }
+void Program::close_all_files() { year_file.reset(); }
 
 }  // namespace sj

@@ -9,6 +9,7 @@
 #include "log/training_log.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "program/location.h"
 
 namespace sj {
 
@@ -24,26 +25,28 @@ struct Program {
   Screen& screen;
 
   TrainingLog log;
-  std::int16_t next_slot = 0;
-  std::int16_t log_capacity = 365;
-  std::string year_file_name;
+  std::int16_t next_slot = 0;       // the log slot the next run goes into; 0 while no year is loaded
+  std::int16_t log_capacity = 365;  // the runs a year holds
+  std::string year_file_name;       // as typed, then with ".DAT" once load_year or data entry opens it
 
-  std::int16_t mouse_present = 0;
-  MouseCells mouse;  // the shared cells (start-up, menu, data entry, coaching)
+  // Whether a mouse driver answered the reset at start-up (the reset's -1). Without one no screen
+  // calls the driver again and none draws a bar.
+  bool mouse_present = false;
+  MouseCells mouse_cells;  // the shared cells of start-up, the menu, data entry and coaching
 
   std::array<std::int16_t, 275> bar_image{};  // the 501 x 8 highlight bar
-  std::int16_t bar_y = 0;
-  std::int16_t bar_drawn_y = 0;
+  std::int16_t bar_y = 0;        // the top pixel row the bar should mark
+  std::int16_t bar_drawn_y = 0;  // the top pixel row where it is drawn now
 
-  std::int16_t selected_month = 0;
-  std::int16_t location_code = 0;
+  std::int16_t selected_month = 0;  // the month of the month graph, 1 to 12
+  Location location_code = Location::start_up;  // the area of the step now running
   bool handling_error = false;  // a failure while handling is not handled again
 
-  std::unique_ptr<YearFile> file1;  // the one open year file, if any
+  std::unique_ptr<YearFile> year_file;  // the one open year file (year_file_name), if any
   void close_all_files();
 
   std::string read_key() { return machine.read_key(); }
-  bool has_mouse() const { return mouse_present == -1; }
+  bool has_mouse() const { return mouse_present; }
 };
 
 }  // namespace sj

@@ -6,7 +6,7 @@
 namespace sj {
 
 void wait_key_or_click(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   bool waiting = true;
   while (waiting) {
     if (!p.has_mouse()) {
@@ -31,7 +31,7 @@ void continue_prompt(Program& p) {
 }
 
 void shutdown(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   // Already in text mode (the adapter case) the switch keeps the screen, so its message stays readable.
   if (p.screen.mode() != 0) p.screen.set_screen_mode(0);
   p.close_all_files();
@@ -39,14 +39,14 @@ void shutdown(Program& p) {
 }
 
 void mouse_hide(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   MouseCells cells;
   cells.mouse_fn = 2;
   mouse_call(p.machine, cells);
 }
 
 void mouse_show_at_bar(Program& p) {
-  p.location_code = 5280;
+  p.location_code = Location::common;
   MouseCells cells;
   cells.mouse_fn = 4;
   cells.mouse_x = 0;

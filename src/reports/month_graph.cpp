@@ -174,16 +174,16 @@ void draw_graph(Program& p, const MonthRuns& runs) {
 }  // namespace
 
 void month_graph(Program& p) {
-  p.location_code = 920;
+  p.location_code = Location::add_data_write;
   select_month(p);
-  p.location_code = 1052;
+  p.location_code = Location::month_graph_scan;
   const MonthRuns runs = collect_runs(p);
   if (runs.run_count == 0)
     no_runs_screen(p);
   else
     draw_graph(p, runs);
 
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   continue_prompt(p);
 }
 

@@ -22,7 +22,7 @@ constexpr int second_column_from = 16;  // the run that opens the second column
 }  // namespace
 
 void month_table(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   select_month(p);
   Screen& screen = p.screen;
 

@@ -14,7 +14,7 @@ namespace {
 
 void next_page(Program& p) {
   continue_prompt(p);
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   Screen& screen = p.screen;
   screen.clear_screen();
   write_run_heading(screen, 1);
@@ -42,7 +42,7 @@ void write_average(Screen& screen, float pace_sum, std::int16_t race_count) {
 }  // namespace
 
 void race_table(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();

@@ -12,8 +12,6 @@
 namespace sj {
 namespace {
 
-constexpr std::int16_t picker_code = 5280;
-
 // The pointer ranges step by 24 pixels from x 165 on, while the bars sit over the printed digits (the
 // numbers 10 to 12 are 4 columns apart): the two do not line up at the right end, and x 0 and 1 belong to
 // no month.
@@ -41,7 +39,7 @@ const PickerSlot* slot_at_pointer(int x) {
 }  // namespace
 
 void month_picker(Program& p) {
-  p.location_code = picker_code;
+  p.location_code = Location::common;
   Screen& screen = p.screen;
   std::array<std::int16_t, 40> bar{};  // 20 x 11 pixels: 4 header bytes and 33 bytes of rows
 
@@ -79,7 +77,7 @@ void month_picker(Program& p) {
 
 void select_month(Program& p) {
   // The selection runs inside the calling report's area; load_year and the picker have areas of their own.
-  const std::int16_t area = p.location_code;
+  const Location area = p.location_code;
   for (;;) {
     load_year_if_none(p);
     p.screen.clear_screen();

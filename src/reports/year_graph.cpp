@@ -143,7 +143,7 @@ void draw_boxes(Screen& screen, const std::array<MonthTotals, 13>& totals, const
 }  // namespace
 
 void year_graph(Program& p) {
-  p.location_code = 1810;
+  p.location_code = Location::reports;
   load_year_if_none(p);
   Screen& screen = p.screen;
   screen.clear_screen();

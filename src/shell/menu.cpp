@@ -71,38 +71,38 @@ void draw_menu(Program& p) {
     s.get_image(60, 71, 560, 78, p.bar_image);
     s.put_image(60, 71, p.bar_image);
     s.put_image(60, p.bar_y, p.bar_image);
-    p.mouse.mouse_fn = 4;
-    p.mouse.mouse_x = 62;
-    p.mouse.mouse_y = 80;
-    mouse_call(p.machine, p.mouse);
+    p.mouse_cells.mouse_fn = 4;
+    p.mouse_cells.mouse_x = 62;
+    p.mouse_cells.mouse_y = 80;
+    mouse_call(p.machine, p.mouse_cells);
   }
 }
 
 bool chosen(const Program& p, const MenuItem& item, const std::string& key) {
-  return is_letter_key(key, item.key) || (p.bar_y == item.bar_y && p.mouse.mouse_buttons == 1);
+  return is_letter_key(key, item.key) || (p.bar_y == item.bar_y && p.mouse_cells.mouse_buttons == 1);
 }
 
 }  // namespace
 
 void main_menu(Program& p) {
   for (;;) {
-    p.location_code = 370;
+    p.location_code = Location::main_menu;
     draw_menu(p);
     const MenuItem* choice = nullptr;
     while (!choice) {
       std::string key = p.read_key();
       if (p.has_mouse()) {
-        p.mouse.mouse_fn = 3;
-        mouse_call(p.machine, p.mouse);
+        p.mouse_cells.mouse_fn = 3;
+        mouse_call(p.machine, p.mouse_cells);
         for (int k = 0; k < 8; ++k)
-          if (p.mouse.mouse_y >= 80 + 8 * k && p.mouse.mouse_y < 88 + 8 * k)
+          if (p.mouse_cells.mouse_y >= 80 + 8 * k && p.mouse_cells.mouse_y < 88 + 8 * k)
             p.bar_y = static_cast<std::int16_t>(80 + 8 * k);
         if (p.bar_drawn_y != p.bar_y) {
           mouse_hide(p);
           p.screen.put_image(60, p.bar_drawn_y, p.bar_image);
           p.screen.put_image(60, p.bar_y, p.bar_image);
           mouse_show_at_bar(p);
-          p.location_code = 370;
+          p.location_code = Location::main_menu;
         }
       }
       for (char c : choice_order) {

@@ -9,15 +9,15 @@ namespace sj {
 namespace {
 
 void start_up(Program& p) {
-  p.location_code = 0;
+  p.location_code = Location::start_up;
   p.log_capacity = 365;
   p.next_slot = 0;
-  p.mouse.mouse_fn = 0;
-  mouse_call(p.machine, p.mouse);
-  p.mouse_present = p.mouse.mouse_fn;
+  p.mouse_cells.mouse_fn = 0;
+  mouse_call(p.machine, p.mouse_cells);
+  p.mouse_present = p.mouse_cells.mouse_fn == -1;  // the driver answers -1
   title_screen(p);
   wait_key_or_click(p);
-  p.location_code = 0;
+  p.location_code = Location::start_up;
   p.screen.set_screen_mode(2);
   main_menu(p);
 }

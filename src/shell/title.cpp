@@ -45,17 +45,25 @@ struct BannerRun {
 };
 
 // The location code of a run: each size of run is its own step of the start-up.
-std::int16_t run_location(const BannerRun& run) {
+Location run_location(const BannerRun& run) {
   if (run.block) {
     switch (run.count) {
-      case 1: return 260;
-      case 2: return 270;
-      case 3: return 280;
-      case 4: return 290;
-      default: return 300;  // 6
+      case 1: return Location::banner_blocks_1;
+      case 2: return Location::banner_blocks_2;
+      case 3: return Location::banner_blocks_3;
+      case 4: return Location::banner_blocks_4;
+      default: return Location::banner_blocks_6;
     }
   }
-  return static_cast<std::int16_t>(run.count == 7 ? 370 : 300 + 10 * run.count);
+  switch (run.count) {
+    case 1: return Location::banner_blanks_1;
+    case 2: return Location::banner_blanks_2;
+    case 3: return Location::banner_blanks_3;
+    case 4: return Location::banner_blanks_4;
+    case 5: return Location::banner_blanks_5;
+    case 6: return Location::banner_blanks_6;
+    default: return Location::main_menu;  // 7
+  }
 }
 
 // Splits a stretch into the run sizes there are: blocks of 1, 2, 3, 4 or 6; blanks of 1 to 7.
@@ -93,14 +101,14 @@ std::vector<BannerRun> row_runs(std::string_view pattern, int pattern_column, in
 }
 
 void draw_row(Program& p, int row, int start_column, const std::vector<BannerRun>& runs) {
-  p.location_code = 0;
+  p.location_code = Location::start_up;
   p.screen.locate(row, start_column);
   for (const BannerRun& run : runs) {
     p.location_code = run_location(run);
     const char c = run.block ? static_cast<char>(half_block) : ' ';
     p.screen.print_text(std::string(static_cast<std::size_t>(run.count), c), PrintEnd::stay);
   }
-  p.location_code = 0;
+  p.location_code = Location::start_up;
 }
 
 }  // namespace

@@ -57,15 +57,15 @@ struct Rig {
   explicit Rig(bool mouse = false) {
     machine.screen.set_screen_mode(2);
     if (mouse) {
-      p.mouse.mouse_fn = 0;
-      mouse_call(machine, p.mouse);
-      p.mouse_present = -1;
+      p.mouse_cells.mouse_fn = 0;
+      mouse_call(machine, p.mouse_cells);
+      p.mouse_present = true;
       // The highlight bar as the menu makes it: 501 x 8 pixels from x = 60.
       machine.screen.fill_box(60, 112, 560, 119);
       machine.screen.get_image(60, 112, 560, 119, p.bar_image);
       machine.screen.clear_screen();
     } else {
-      p.mouse.mouse_buttons = -1;  // as start-up leaves it without a driver
+      p.mouse_cells.mouse_buttons = -1;  // as start-up leaves it without a driver
     }
   }
   Rows run() {

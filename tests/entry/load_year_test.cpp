@@ -28,7 +28,7 @@ struct Loaded {
   Machine machine{host, MachineOptions{true, false}};
   Program p{machine};
   int code = 0;          // the failure the load raised, 0 when none
-  int location = 0;      // where it arose
+  Location location = Location::start_up;  // where it arose
   bool ended = false;    // the program ended (the host's input ran out, or an end from the handler)
   ProgramEnd end;
 
@@ -67,7 +67,7 @@ TEST(LoadYear, FillsTheSlotsInFileOrder) {
   EXPECT_EQ(l.p.log[2].year, 88);
   EXPECT_EQ(l.p.log[3].run_type, "") << "slots behind the last run are cleared";
   EXPECT_EQ(l.p.log[3].month, 0);
-  EXPECT_FALSE(l.p.file1) << "no file stays open";
+  EXPECT_FALSE(l.p.year_file) << "no file stays open";
 }
 
 TEST(LoadYear, EmptyAnswerAndEmptyFile) {
@@ -120,7 +120,7 @@ TEST(LoadYear, FailuresOfTheLoad) {
     Loaded l({"88"});
     l.run();
     EXPECT_EQ(l.code, c.code) << c.id;
-    EXPECT_EQ(l.location, 4230) << c.id;
+    EXPECT_EQ(l.location, Location::year_loading) << c.id;
     EXPECT_EQ(dir.read("88.DAT"), c.bytes) << c.id;
   }
 }

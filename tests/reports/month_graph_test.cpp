@@ -209,7 +209,7 @@ TEST(MonthGraph, PaceBeyondTheIntegerRangeIsAnOverflow) {
     ADD_FAILURE() << "no error";
   } catch (const ProgramError& e) {
     EXPECT_EQ(e.code(), err::overflow);
-    EXPECT_EQ(p.location_code, 1052);
+    EXPECT_EQ(p.location_code, Location::month_graph_scan);
   }
 }
 

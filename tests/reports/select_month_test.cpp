@@ -24,7 +24,7 @@ struct Rig {
   explicit Rig(bool mouse) {
     machine.screen.set_screen_mode(2);
     p.next_slot = 1;
-    p.mouse_present = mouse ? -1 : 0;
+    p.mouse_present = mouse;
   }
   // Runs until the action returns or the queued input runs out.
   void run(void (*action)(Program&)) {
@@ -101,7 +101,7 @@ TEST(MonthPicker, ScreenBeforeTheChoice) {
   // The bar was made at (1, 30) and wiped again there.
   for (int y = 30; y <= 40; ++y)
     for (int x = 1; x <= 20; ++x) ASSERT_FALSE(rig.machine.screen.pixel(x, y)) << x << "," << y;
-  EXPECT_EQ(rig.p.location_code, 5280);
+  EXPECT_EQ(rig.p.location_code, Location::common);
 }
 
 TEST(MonthPicker, BackAndForthLeavesOneBar) {
@@ -140,7 +140,7 @@ TEST(MonthPicker, LeavesTypedKeysQueuedAndClearsTheScreen) {
   Machine machine(host, MachineOptions{});
   machine.screen.set_screen_mode(2);
   Program p(machine);
-  p.mouse_present = -1;
+  p.mouse_present = true;
   machine.keyboard.push("Q");
   month_picker(p);
   EXPECT_EQ(p.selected_month, 7);

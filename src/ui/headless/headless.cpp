@@ -121,7 +121,7 @@ bool write_end_outputs(const Screen& screen, const std::string& screen_out, cons
 
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
   HeadlessHost host(steps);
-  Machine machine(host, MachineOptions{options.graphics, options.mouse});
+  Machine machine(host, MachineOptions{options.graphics, options.mouse}, options.data_dir);
   HeadlessResult result;
   result.status = run_program(machine, &result.last_words);
   result.screen = screen_text(machine.screen);

@@ -25,6 +25,7 @@ struct HeadlessOptions {
   bool graphics = true;
   std::string screen_out;  // written when the run ends
   std::string image_out;
+  std::string data_dir;  // the directory of the year files; empty: the current directory
 };
 
 struct HeadlessResult {
@@ -38,7 +39,7 @@ struct HeadlessResult {
 // then turns a status of 0 into 2, since the run did not give what was asked.
 bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out);
 
-// Runs the program on a script in the current directory.
+// Runs the program on a script; year files in the data directory, every other file in the current one.
 HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options);
 // Parses and runs; a malformed script gives status 2 with the message in last_words.
 HeadlessResult run_headless_script(std::string_view script, const HeadlessOptions& options);

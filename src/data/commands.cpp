@@ -1,0 +1,26 @@
+// What every command shares: the --data-dir option and the choice of the data directory.
+#include "data/commands.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace sj {
+
+void add_data_dir_option(CLI::App& command, std::string& into) {
+  command.add_option("--data-dir", into, "the directory of the year files (default: the current directory)")
+      ->type_name("DIR");
+}
+
+std::string data_dir_for(const std::string& own, const CommandLine& line) {
+  std::string dir = !own.empty() ? own : !line.data_dir.empty() ? line.data_dir : ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "stridejournal: the data directory " << dir << " is not a directory\n";
+    return {};
+  }
+  return dir;
+}
+
+}  // namespace sj

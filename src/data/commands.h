@@ -1,0 +1,33 @@
+// The commands that work on the year files without a screen (export, check, repair, edit, ...). Each adds
+// itself to the command line with one registration function; main() adds them all, parses, and runs the
+// one that was chosen.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace sj {
+
+struct CommandLine {
+  // The program's own --data-dir (or STRIDEJOURNAL_DIR): the data directory of a command given none.
+  std::string data_dir;
+  // Set when a command was chosen and its options parsed; returns the exit status.
+  std::function<int()> run;
+};
+
+// Adds `--data-dir DIR` to a command.
+void add_data_dir_option(CLI::App& command, std::string& into);
+// The data directory a command works in: its own --data-dir, else the program's, else the current one.
+// Empty when it does not exist, with the reason on standard error.
+std::string data_dir_for(const std::string& own, const CommandLine& line);
+
+// The exit status of a command line that made no sense (an unknown option, a bad value).
+constexpr int bad_usage_status = 2;
+
+// One registration function per command, each in a file of its own (src/data/<name>_command.cpp): it
+// adds a subcommand with its options and --data-dir, and on being chosen sets `line.run`.
+
+}  // namespace sj
