@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/commands.h"
+#include "data/import_command.h"
 #include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/frontend.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
 
   sj::CommandLine line;
   // One line per command.
+  sj::add_import_command(app, line);
   app.require_subcommand(0, 1);
 
   try {

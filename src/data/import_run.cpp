@@ -175,7 +175,7 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
 
   std::string summary = count_text(counts[Outcome::added], "run added", "runs added") + ", " +
                         std::to_string(counts[Outcome::already_there]) + " already there, " +
-                        count_text(counts[Outcome::not_a_run], "not a run", "not runs") + ", " +
+                        (counts[Outcome::not_a_run] > 1 ? std::to_string(counts[Outcome::not_a_run]) + " not runs" : std::to_string(counts[Outcome::not_a_run]) + " not a run") + ", " +
                         count_text(unreadable, "file unreadable", "files unreadable");
   const std::pair<Outcome, const char*> others[] = {{Outcome::no_time, " without a time"},
                                                     {Outcome::no_distance, " without a distance"},

@@ -92,7 +92,7 @@ TEST_F(ImportRun, BadFilesAndTheOthers) {
                                "c.gpx: cannot be read: line ", "d.csv: cannot be read: line 3: a bad date",
                                "f.jpg: cannot be read: not a GPX, TCX, FIT or CSV file",
                                "missing.gpx: cannot be read: no such file",
-                               "1 run added, 0 already there, 0 not runs, 6 files unreadable\n"})
+                               "1 run added, 0 already there, 0 not a run, 6 files unreadable\n"})
     EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 
