@@ -111,7 +111,12 @@ ReadResult fail(std::string why, std::size_t line, std::size_t offset = 0) {
   return r;
 }
 
-std::string quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
+std::string quoted(std::string_view v) {
+  std::string q(1, '"');
+  q.append(v);
+  q += '"';
+  return q;
+}
 
 // One row with the raw columns of an export.
 std::optional<std::string> raw_row(const Columns& c, const CsvRow& row, Activity& a) {
