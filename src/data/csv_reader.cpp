@@ -7,6 +7,7 @@
 
 #include "data/csv_table.h"
 #include "data/time_text.h"
+#include "log/year_record.h"
 #include "platform/line_input.h"
 #include "platform/text_view.h"
 
@@ -84,9 +85,10 @@ std::optional<std::string> pc_text(std::string_view utf8) {
   return out;
 }
 
-// A run type a record can carry and read back: no comma, line end or end-of-file mark, no leading quote.
+// A run type a record can carry and read back: no comma, line end or end-of-file mark, no leading quote,
+// no longer than the reader keeps.
 bool record_safe(std::string_view text) {
-  if (!text.empty() && trimmed(text).starts_with('"')) return false;
+  if (text.starts_with('"') || text.size() > max_field_bytes) return false;
   return std::none_of(text.begin(), text.end(), [](char c) {
     const auto b = static_cast<unsigned char>(c);
     return c == ',' || c == '\r' || c == '\n' || b == 26 || b == 0;
@@ -124,11 +126,13 @@ std::optional<std::string> raw_row(const Columns& c, const CsvRow& row, Activity
   const std::string_view file = trimmed(c.get(row, "file"));
   if (!is_year_file_name(file)) return "the file column must name a year file such as 88.DAT, not " + quoted(file);
   raw.file = std::string(file);
-  const auto type = pc_text(c.get(row, "type"));
-  if (!type || !record_safe(*type)) return "a type a year file cannot hold: " + quoted(c.get(row, "type"));
+  const std::string_view type_text = trimmed(c.get(row, "type"));
+  const auto type = pc_text(type_text);
+  if (!type || !record_safe(*type)) return "a type a year file cannot hold: " + quoted(type_text);
   raw.run_type = *type;
   const std::string_view year = trimmed(c.get(row, "year"));
-  if (!strict_number(year)) return "the year is not a number: " + quoted(year);
+  // The loader reads the year text as a number: it must be one that a single holds.
+  if (!single_of(year) || year.size() > max_field_bytes) return "the year is not a number: " + quoted(year);
   raw.year_text = std::string(year);
   struct Field {
     const char* name;

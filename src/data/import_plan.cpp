@@ -15,8 +15,10 @@ namespace sj {
 
 namespace {
 
-// Beyond this a time is no run's (and minutes would lose whole seconds in a single).
+// Beyond these a run is no run's, and a record's seven digits would no longer hold its whole seconds or
+// its hundredths of a mile.
 constexpr double longest_seconds = 1e8;
+constexpr double longest_hundredths = 1e7;
 
 std::string two_digits(int year) {
   char text[8];
@@ -94,16 +96,18 @@ Decision from_activity(const Activity& a, const PlanOptions& options) {
   }
   const double hundredths = std::round(a.miles * 100);
   const double whole_seconds = std::round(a.seconds);
-  d.miles = static_cast<float>(hundredths / 100);
+  if (!(hundredths > 0)) {
+    d.outcome = Outcome::no_distance;
+  } else if (!(whole_seconds > 0)) {
+    d.outcome = Outcome::no_time;
+  } else if (!(hundredths < longest_hundredths) || !(whole_seconds < longest_seconds)) {
+    d.outcome = Outcome::unloadable;
+  }
+  if (std::fabs(hundredths) < longest_hundredths) d.miles = static_cast<float>(hundredths / 100);
   if (whole_seconds > 0 && whole_seconds < longest_seconds) {
     const auto total = static_cast<long long>(whole_seconds);
     d.minutes = static_cast<float>(total / 60);
     d.seconds = static_cast<float>(total % 60);
-  }
-  if (!(hundredths > 0) || !std::isfinite(a.miles)) {
-    d.outcome = Outcome::no_distance;
-  } else if (!(whole_seconds > 0) || !(whole_seconds < longest_seconds)) {
-    d.outcome = Outcome::no_time;
   }
   return d;
 }

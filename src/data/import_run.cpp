@@ -78,7 +78,7 @@ std::string decision_line(const Activity& a, const Decision& d) {
       return head + run_text(d, a.raw.has_value()) + ": " + d.file + " already holds " +
              std::to_string(year_file_runs) + " runs";
     case Outcome::unloadable:
-      return head + run_text(d, a.raw.has_value()) + ": its pace is beyond what a year file can load, not written";
+      return head + run_text(d, a.raw.has_value()) + ": beyond what a year file can load back, not written";
     case Outcome::not_written: return head + run_text(d, a.raw.has_value()) + ": not written: " + d.file + ": " + d.detail;
   }
   return head;
