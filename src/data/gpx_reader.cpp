@@ -83,7 +83,8 @@ public:
 private:
   bool point(const pugi::xml_node& element, std::string& why) {
     const pugi::xml_node time = child_named(element, "time");
-    if (time) {
+    // An empty time is no time; any other text must be one.
+    if (time && !trim_xml_text(time.child_value()).empty()) {
       const auto at = parse_date_time(time.child_value());
       if (!at) {
         why = "a track point's time \"" + std::string(time.child_value()) + "\" is not a date and time";

@@ -99,14 +99,26 @@ ReadResult read_activity_file(const std::string& path) {
   in.close();
 
   const auto head_bytes = std::span(reinterpret_cast<const unsigned char*>(head.data()), head.size());
-  if (starts_as_xml(head) && xml_root_name(head) != "TrainingCenterDatabase") return read_gpx_file(path, path);
+  enum { fit, tcx, csv } kind;
+  if (looks_like_fit(head_bytes)) {
+    kind = fit;
+  } else if (starts_as_xml(head)) {
+    if (xml_root_name(head) != "TrainingCenterDatabase") return read_gpx_file(path, path);
+    kind = tcx;
+  } else if (head.find('\0') == std::string::npos && looks_like_csv(head)) {
+    kind = csv;
+  } else {
+    return cannot_open("not a GPX, TCX, FIT or CSV file");
+  }
 
   std::string bytes, why;
   if (!read_all(path, bytes, why)) return cannot_open(why);
-  if (looks_like_fit(head_bytes))
-    return read_fit_activities(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path);
-  if (starts_as_xml(head)) return read_tcx(bytes, path);
-  if (head.find('\0') == std::string::npos && looks_like_csv(head)) return read_csv(bytes, path);
+  switch (kind) {
+    case fit:
+      return read_fit_activities(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path);
+    case tcx: return read_tcx(bytes, path);
+    case csv: return read_csv(bytes, path);
+  }
   return cannot_open("not a GPX, TCX, FIT or CSV file");
 }
 

@@ -72,12 +72,15 @@ std::optional<double> parse_date_time(std::string_view text) {
     if ((z == 'Z' || z == 'z') && at + 1 == text.size()) {
       ++at;
     } else if (z == '+' || z == '-') {
+      // +hh:mm as the schema writes it; +hhmm as some devices do.
       int zh, zm;
-      if (!digits(text, at + 1, 2, zh) || at + 3 >= text.size() || text[at + 3] != ':' ||
-          !digits(text, at + 4, 2, zm) || at + 6 != text.size() || zh > 14 || zm > 59)
+      const bool colon = at + 3 < text.size() && text[at + 3] == ':';
+      const std::size_t minutes_at = at + (colon ? 4 : 3);
+      if (!digits(text, at + 1, 2, zh) || !digits(text, minutes_at, 2, zm) || minutes_at + 2 != text.size() ||
+          zh > 14 || zm > 59)
         return std::nullopt;
       zone_seconds = (zh * 3600 + zm * 60) * (z == '-' ? -1 : 1);
-      at += 6;
+      at = minutes_at + 2;
     } else {
       return std::nullopt;
     }

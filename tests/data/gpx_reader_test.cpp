@@ -34,6 +34,9 @@ TEST(GpxReader, DistanceAndTimeOfTracks) {
       {"times from the first and last point that have one",
        gpx(gpx_track({{{1, 10, nullptr}, {1.5, 10, "2024-03-05T10:00:00+01:00"}, {2, 10, "2024-03-05T09:30:00.5Z"}}})),
        68.71, 1800.5, 1709629200},
+      {"zones without a colon, empty times", gpx(gpx_track({{{1, 10, "2024-03-05T11:00:00+0100"}, {1.5, 10, ""},
+                                                             {2, 10, "2024-03-05T10:30:00-0030"}}})),
+       68.71, 3600, 1709632800},
   };
   for (const auto& c : cases) {
     const ReadResult r = read_gpx(c.text, "a.gpx");
