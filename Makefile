@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup build run demo test bench fuzz clean
+.PHONY: all setup build run demo test package bench fuzz clean
 
 all: build
 
@@ -29,6 +29,11 @@ demo: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (CPack): build/package/stridejournal_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB -B package
+	@ls $(BUILD)/package/*.deb
 
 bench: setup
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DSJ_BENCH=ON -DSJ_TESTS=OFF

@@ -1,7 +1,7 @@
 // Any bytes as a script: parsed or refused with its line, never a crash.
 #include <string>
 
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,14 +13,15 @@
 #include "data/import_command.h"
 #include "platform/image.h"
 #include "shell/shell.h"
+#include "ui/common/run.h"
 #include "ui/frontend.h"
-#include "ui/headless/headless.h"
 
 namespace {
 
 constexpr const char* exit_status_text =
     "\nExit status: 0 normal end, 1 ended by an error, 130 Ctrl-C while typing,\n"
-    "2 bad options or script. Each command's --help tells its own.\n";
+    "2 bad options or script, 3 a script step the program never takes.\n"
+    "Each command's --help tells its own.\n";
 
 // The options of the program itself (no command given).
 struct Options {
@@ -31,6 +32,8 @@ struct Options {
   std::string screen_out;
   std::string image_out;
   std::string record;
+  std::string scale = "fit";
+  int image_scale = -1;  // not given; from option_fault on 0, the exact 640 x 200 bitmap
   std::string data_dir;  // checked and resolved once parsing is done
 };
 
@@ -58,13 +61,26 @@ std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
                     ->type_name("FILE"));
   own.push_back(app.add_option("--record", o.record, "interactive: write the run's input as a script")
                     ->type_name("FILE"));
+  own.push_back(app.add_option("--scale", o.scale,
+                               "window: the picture as large as the window\n"
+                               "holds at 4:3 (fit, the default), or in\n"
+                               "whole-number scales of each axis (integer)")
+                    ->type_name("fit|integer"));
+  own.push_back(app.add_option("--image-scale", o.image_scale,
+                               "--image-out, shot and the terminal's F12:\n"
+                               "the 4:3 picture of 640N x 480N instead of\n"
+                               "the 640 x 200 bitmap (N from 1 to 8)")
+                    ->type_name("N"));
   app.add_option("--data-dir", o.data_dir,
                  "the directory of the year files (default: the\n"
                  "current directory); F12 pictures and --record\n"
                  "files stay in the current directory")
       ->type_name("DIR")
       ->envname("STRIDEJOURNAL_DIR");
-  app.set_version_flag("--version", std::string("stridejournal ") + SJ_VERSION, "show the version and exit");
+  app.set_version_flag("--version",
+                       std::string("stridejournal ") + SJ_VERSION + ", the screens of STRIDEJOURNAL Version " +
+                           sj::screens_version,
+                       "show the version and exit");
   return own;
 }
 
@@ -76,6 +92,9 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
   if (o.ui != "auto" && o.ui != "window" && o.ui != "terminal" && o.ui != "headless")
     return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
   if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
+  if (o.scale != "fit" && o.scale != "integer") return "--scale takes fit or integer, not '" + o.scale + "'";
+  if (o.image_scale == -1) o.image_scale = 0;
+  else if (o.image_scale < 1 || o.image_scale > 8) return "--image-scale takes a whole number from 1 to 8";
   if (!o.script.empty()) {
     if (o.ui != "auto" && o.ui != "headless") return "--script runs headless; it cannot go with --ui " + o.ui;
     o.ui = "headless";
@@ -83,66 +102,71 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
   return {};
 }
 
-// Runs the program over a front end. Returns nullopt when the front end could not start (its reason in
-// `why`), so that --ui auto can try the next one.
-std::optional<int> run_interactive(sj::FrontEnd& front_end, const Options& o, std::string& why) {
-  sj::Machine machine(front_end, sj::MachineOptions{!o.no_graphics, !o.no_mouse}, o.data_dir);
-  if (!front_end.start(machine, &why)) return std::nullopt;
-  std::string last_words;
-  int status = 0;
-  try {
-    status = sj::run_program(machine, &last_words);
-  } catch (...) {
-    front_end.finish(machine);
-    throw;
+// The script of a headless run: the file, standard input for "-", or none (the run ends at the title).
+std::optional<std::string> read_script(const std::string& name, std::string& fault) {
+  if (name.empty()) return std::string();
+  if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    fault = "stridejournal: cannot read the script " + name;
+    return std::nullopt;
   }
-  front_end.finish(machine);
-  if (!sj::write_end_outputs(machine.screen, o.screen_out, o.image_out) && status == 0) status = 2;
-  if (!last_words.empty()) std::cerr << last_words << "\n";
-  return status;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-int run_front_end(std::unique_ptr<sj::FrontEnd> front_end, const Options& o) {
-  std::string why;
-  if (auto status = run_interactive(*front_end, o, why)) return *status;
-  std::cerr << "stridejournal: " << why << "\n";
-  return 2;
-}
-
-int run_the_program(const Options& o) {
-  if (o.ui == "headless") {
-    std::string text;
-    if (o.script == "-") {
-      text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else if (!o.script.empty()) {
-      std::ifstream in(o.script, std::ios::binary);
-      if (!in) {
-        std::cerr << "stridejournal: cannot read the script " << o.script << "\n";
-        return 2;
-      }
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    sj::HeadlessOptions h{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir};
-    sj::HeadlessResult r = sj::run_headless_script(text, h);
-    if (!r.last_words.empty()) std::cerr << r.last_words << "\n";
-    return r.status;
+// The front end called `ui`; nullptr with the message in `fault` when it cannot be made.
+std::unique_ptr<sj::FrontEnd> make_front_end(const std::string& ui, const Options& o, std::string& fault) {
+  const sj::FrontEndOptions interactive{o.record, o.scale == "integer", o.image_scale};
+  if (ui == "headless") {
+    const auto text = read_script(o.script, fault);
+    if (!text) return nullptr;
+    auto steps = sj::parse_script(*text, &fault);
+    if (!steps) return nullptr;
+    return sj::make_headless_front_end(std::move(*steps), o.image_scale);
   }
-
-  sj::FrontEndOptions fe{o.record};
+  if (ui == "window") {
 #ifdef SJ_HAVE_WINDOW
-  if (o.ui == "window") return run_front_end(sj::make_window_front_end(fe), o);
-  if (o.ui == "auto" && sj::window_display_available()) {
-    std::string why;
-    if (auto status = run_interactive(*sj::make_window_front_end(fe), o, why)) return *status;
-    std::cerr << "stridejournal: no window (" << why << "); using the terminal\n";
-  }
+    return sj::make_window_front_end(interactive);
 #else
-  if (o.ui == "window") {
-    std::cerr << "stridejournal: this build has no window front end (it was built without SDL2); try --ui terminal\n";
-    return 2;
-  }
+    fault = "stridejournal: this build has no window front end (it was built without SDL2); try --ui terminal";
+    return nullptr;
 #endif
-  return run_front_end(sj::make_terminal_front_end(fe), o);
+  }
+  return sj::make_terminal_front_end(interactive);
+}
+
+// The front ends to try in turn: --ui auto takes the window when a display can be reached, and the
+// terminal when there is none or the window cannot open.
+std::vector<std::string> front_ends_to_try(const std::string& ui) {
+  if (ui != "auto") return {ui};
+#ifdef SJ_HAVE_WINDOW
+  if (sj::window_display_available()) return {"window", "terminal"};
+#endif
+  return {"terminal"};
+}
+
+// The one run path of the program, for every front end.
+int run_the_program(const Options& o) {
+  const sj::RunOptions run{!o.no_mouse, !o.no_graphics, o.screen_out, o.image_out, o.data_dir, o.image_scale};
+  const std::vector<std::string> tries = front_ends_to_try(o.ui);
+  for (std::size_t i = 0;; ++i) {
+    std::string fault;
+    const std::unique_ptr<sj::FrontEnd> front_end = make_front_end(tries[i], o, fault);
+    if (!front_end) {
+      std::cerr << fault << "\n";
+      return sj::bad_usage_status;
+    }
+    std::string why;
+    if (auto result = sj::run_on_front_end(*front_end, sj::run_program, run, &why)) {
+      if (!result->last_words.empty()) std::cerr << result->last_words << "\n";
+      return result->status;
+    }
+    if (i + 1 == tries.size()) {
+      std::cerr << "stridejournal: " << why << "\n";
+      return sj::bad_usage_status;
+    }
+    std::cerr << "stridejournal: no window (" << why << "); using the " << tries[i + 1] << "\n";
+  }
 }
 
 }  // namespace

@@ -207,8 +207,13 @@ private:
               s.has_start = true;
             }
             break;
-          case field_sport: s.sport = static_cast<int>(v & 0xFF); break;
-          case field_sub_sport: s.sub_sport = static_cast<int>(v & 0xFF); break;
+          // Both are one-byte enums; a wider field holding more is no sport this decoder knows.
+          case field_sport:
+            if (v <= 0xFF) s.sport = static_cast<int>(v);
+            break;
+          case field_sub_sport:
+            if (v <= 0xFF) s.sub_sport = static_cast<int>(v);
+            break;
           case field_timer:
             s.timer_seconds = static_cast<double>(v) / 1000.0;
             s.has_time = true;

@@ -28,7 +28,7 @@ void ask_for_another_year_file(Program& p) {
 void open_year_file(Program& p) {
   for (;;) {
     try {
-      p.location_code = Location::year_file_name;
+      p.location_code = Location::year_file_extension;
       p.year_file_name += ".DAT";
       p.location_code = Location::year_loading;
       p.year_file = YearFile::open_for_reading(data_file_path(p.machine.data_dir, p.year_file_name));

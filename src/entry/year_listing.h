@@ -1,5 +1,4 @@
-// The listing of the year files in the data directory that the error handler shows when a year file
-// is missing.
+// The listing of the year files on the screen, as load_year shows it when a year file is missing.
 #pragma once
 #include "program/program.h"
 

@@ -20,7 +20,8 @@ bool ends_with(std::string_view s, std::string_view tail) {
 }
 
 // Kept free of objects with destructors, since libpng leaves through longjmp on its errors.
-bool write_png(std::FILE* file, const std::uint8_t* bits) {
+// depth 1: `data` holds rows of row_bytes with 1 as white; depth 8: one byte a pixel, 255 white.
+bool write_png(std::FILE* file, const std::uint8_t* data, int width, int height, int depth, int row_bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -33,20 +34,18 @@ bool write_png(std::FILE* file, const std::uint8_t* bits) {
     return false;
   }
   png_init_io(png, file);
-  // One bit grey: 1 is white, the foreground.
-  png_set_IHDR(png, info, Screen::width, Screen::height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
+               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < Screen::height; ++y)
-    png_write_row(png, const_cast<png_bytep>(bits + y * Screen::row_bytes));
+  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(data + y * row_bytes));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
 // PBM's 1 is black, so the bits go in inverted to keep the picture white on black.
-bool write_pbm(std::FILE* file, const std::vector<std::uint8_t>& bits) {
-  if (std::fprintf(file, "P4\n%d %d\n", Screen::width, Screen::height) < 0) return false;
+bool write_pbm(std::FILE* file, const std::vector<std::uint8_t>& bits, int width, int height) {
+  if (std::fprintf(file, "P4\n%d %d\n", width, height) < 0) return false;
   std::vector<std::uint8_t> inverted(bits.size());
   for (std::size_t i = 0; i < bits.size(); ++i) inverted[i] = static_cast<std::uint8_t>(~bits[i]);
   return std::fwrite(inverted.data(), 1, inverted.size(), file) == inverted.size();
@@ -68,18 +67,24 @@ std::vector<std::uint8_t> screen_bits(const Screen& screen) {
   return bits;
 }
 
-bool write_screen_image(const Screen& screen, const std::string& path, std::string* error) {
+namespace {
+
+// Writes one picture by the name's ending: `bits` are rows of (width + 7) / 8 bytes, 1 white, for a
+// PBM and a one-bit PNG; `grey`, when given, is written as an 8-bit PNG instead.
+bool write_image(const std::string& path, int width, int height, const std::vector<std::uint8_t>& bits,
+                 const GreyImage* grey, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
   };
   if (!is_image_name(path)) return fail(path + ": the image name must end in .png or .pbm");
-
-  std::vector<std::uint8_t> bits = screen_bits(screen);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return fail(path + ": " + std::strerror(errno));
   errno = 0;
-  bool written = ends_with(path, ".png") ? write_png(file, bits.data()) : write_pbm(file, bits);
+  const bool png = ends_with(path, ".png");
+  bool written = png && grey ? write_png(file, grey->pixels.data(), width, height, 8, width)
+                 : png       ? write_png(file, bits.data(), width, height, 1, (width + 7) / 8)
+                             : write_pbm(file, bits, width, height);
   bool flushed = std::fflush(file) == 0 && std::ferror(file) == 0;
   int saved_errno = errno;
   bool closed = std::fclose(file) == 0;
@@ -87,6 +92,31 @@ bool write_screen_image(const Screen& screen, const std::string& path, std::stri
     return fail(path + ": the image could not be written" +
                 (saved_errno != 0 ? std::string(": ") + std::strerror(saved_errno) : std::string()));
   return true;
+}
+
+// A grey picture in one bit: a pixel at least half lit is white.
+std::vector<std::uint8_t> threshold_bits(const GreyImage& image) {
+  const int row_bytes = (image.width + 7) / 8;
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(row_bytes * image.height), 0);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (image.at(x, y) >= 128) bits[static_cast<std::size_t>(y * row_bytes + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+  return bits;
+}
+
+}  // namespace
+
+bool write_screen_image(const Screen& screen, const std::string& path, std::string* error) {
+  return write_image(path, Screen::width, Screen::height, screen_bits(screen), nullptr, error);
+}
+
+bool write_grey_image(const GreyImage& image, const std::string& path, std::string* error) {
+  return write_image(path, image.width, image.height, threshold_bits(image), &image, error);
+}
+
+bool write_screen_image(const Screen& screen, const std::string& path, int scale, std::string* error) {
+  if (scale <= 0) return write_screen_image(screen, path, error);
+  return write_grey_image(scale_bits(screen_bits(screen), picture_width(scale), picture_height(scale)), path, error);
 }
 
 }  // namespace sj

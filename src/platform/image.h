@@ -1,10 +1,12 @@
-// The screen as a 640 x 200 one-bit image (white on black); mode 0 cells drawn with the same font.
+// The screen as a 640 x 200 one-bit image (white on black); mode 0 cells drawn with the same font; and
+// pictures written as PNG or PBM files.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/picture.h"
 #include "platform/screen.h"
 
 namespace sj {
@@ -17,5 +19,10 @@ bool is_image_name(std::string_view path);
 
 // Writes PNG or binary PBM (P4) by the name's ending (.png / .pbm). Returns false with a message on failure.
 bool write_screen_image(const Screen& screen, const std::string& path, std::string* error = nullptr);
+// The same at a scale: 0 the exact 640 x 200 bitmap as above, N from 1 the old monitor's 4:3 picture
+// of 640N x 480N (an 8-bit grey PNG, or a PBM of the pixels at least half lit).
+bool write_screen_image(const Screen& screen, const std::string& path, int scale, std::string* error);
+// A grey picture, as the window shows it.
+bool write_grey_image(const GreyImage& image, const std::string& path, std::string* error);
 
 }  // namespace sj

@@ -9,6 +9,7 @@ std::string Keyboard::pop() {
   if (queue_.empty()) return {};
   std::string k = std::move(queue_.front());
   queue_.pop_front();
+  ++taken_;
   return k;
 }
 
@@ -34,13 +35,17 @@ const std::array<std::pair<std::string_view, const std::string*>, 16>& named() {
 }
 }  // namespace
 
-std::optional<std::string> from_name(std::string_view name) {
-  if (name.size() == 1) return std::string(name);
+std::optional<std::string> from_name(std::string_view typed) {
+  // A single character is that key, in its case; a name is taken in any case ("Enter", "F1").
+  if (typed.size() == 1) return std::string(typed);
+  std::string name(typed);
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const auto& [n, k] : named())
     if (n == name) return k ? *k : std::string(" ");
   if (name.size() >= 2 && name[0] == 'f') {
     int v = 0;
-    for (char c : name.substr(1)) {
+    for (char c : std::string_view(name).substr(1)) {
       if (c < '0' || c > '9') return std::nullopt;
       v = v * 10 + (c - '0');
       if (v > 12) return std::nullopt;

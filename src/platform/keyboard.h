@@ -26,7 +26,8 @@ inline const std::string page_up = std::string("\0I", 2);
 inline const std::string page_down = std::string("\0Q", 2);
 // F1..F10 are scan codes 59..68; F11, F12 are 133, 134.
 std::string function_key(int n);
-// The key text of a name used in scripts and recordings ("enter", "f1", "up", "ctrl-c", or one character).
+// The key text of a name used in scripts and recordings ("enter", "f1", "up", "ctrl-c" in any case, or one
+// character, taken as it is).
 std::optional<std::string> from_name(std::string_view name);
 // The script name of a key text ("enter", "up", "A", ...); empty when the key has no name.
 std::string name_of(std::string_view key_text);
@@ -40,9 +41,12 @@ public:
   bool empty() const { return queue_.empty(); }
   std::size_t size() const { return queue_.size(); }
   void clear() { queue_.clear(); }
+  // How many keys the program has taken since the start (a clear takes none).
+  std::size_t taken() const { return taken_; }
 
 private:
   std::deque<std::string> queue_;
+  std::size_t taken_ = 0;
 };
 
 }  // namespace sj

@@ -71,87 +71,112 @@ long long saturate(long long v) {
   return v > exponent_cap ? exponent_cap : (v < -exponent_cap ? -exponent_cap : v);
 }
 
-}  // namespace
+// Blanks may stand anywhere inside a number; the scanner steps over them.
+void skip_blanks(std::string_view text, std::size_t& i) {
+  while (i < text.size() && is_scan_blank(text[i])) ++i;
+}
 
-ScanResult scan_number(std::string_view text, std::size_t start) {
-  ScanResult r;
-  r.end = start;
-  std::size_t i = start;
-  auto skip = [&] {
-    while (i < text.size() && is_scan_blank(text[i])) ++i;
-  };
-  skip();
+// The sign, digits and point of a number: its value is kept x 10^shift, with `sticky` for a nonzero
+// digit cut off beyond the kept ones.
+struct Mantissa {
   bool negative = false;
+  bool digits = false;
+  std::string kept;  // no leading zeros
+  bool sticky = false;
+  long long shift = 0;
+  std::size_t end = 0;  // behind the last character that belongs to the number
+};
+
+Mantissa scan_mantissa(std::string_view text, std::size_t start) {
+  Mantissa m;
+  m.end = start;
+  std::size_t i = start;
+  skip_blanks(text, i);
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    m.negative = text[i] == '-';
     ++i;
   }
-  std::string kept;
-  bool sticky = false;     // a nonzero digit beyond the kept ones
-  long long shift = 0;     // value = kept x 10^(shift + exponent)
   bool after_point = false;
-  std::size_t end = start;
   for (;;) {
-    skip();
+    skip_blanks(text, i);
     if (i >= text.size()) break;
     const char c = text[i];
     if (c == '.' && !after_point) {
       after_point = true;
       ++i;
-      if (r.digits) end = i;  // "5." ends behind its point; a point alone is no number
+      if (m.digits) m.end = i;  // "5." ends behind its point; a point alone is no number
       continue;
     }
     if (!is_digit(c)) break;
-    r.digits = true;
-    if (kept.empty() && c == '0') {
-      if (after_point) --shift;
-    } else if (kept.size() < max_kept_digits) {
-      kept += c;
-      if (after_point) --shift;
+    m.digits = true;
+    if (m.kept.empty() && c == '0') {
+      if (after_point) --m.shift;
+    } else if (m.kept.size() < max_kept_digits) {
+      m.kept += c;
+      if (after_point) --m.shift;
     } else {
-      if (c != '0') sticky = true;
-      if (!after_point) shift = saturate(shift + 1);
+      if (c != '0') m.sticky = true;
+      if (!after_point) m.shift = saturate(m.shift + 1);
     }
-    shift = saturate(shift);
+    m.shift = saturate(m.shift);
+    ++i;
+    m.end = i;
+  }
+  return m;
+}
+
+// The exponent after an E or D at `end` (blanks before it skipped), 0 when there is none; `end` moves
+// behind what of it there is, even a lone letter or sign.
+long long scan_exponent(std::string_view text, std::size_t& end) {
+  std::size_t i = end;
+  skip_blanks(text, i);
+  if (i >= text.size() || (text[i] != 'E' && text[i] != 'e' && text[i] != 'D' && text[i] != 'd')) return 0;
+  ++i;
+  end = i;
+  skip_blanks(text, i);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
     ++i;
     end = i;
   }
-  if (!r.digits) return r;  // value 0, position unchanged
   long long exponent = 0;
-  i = end;
-  skip();
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  for (;;) {
+    skip_blanks(text, i);
+    if (i >= text.size() || !is_digit(text[i])) break;
+    exponent = saturate(exponent * 10 + (text[i] - '0'));
     ++i;
     end = i;
-    skip();
-    bool exponent_negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      exponent_negative = text[i] == '-';
-      ++i;
-      end = i;
-    }
-    for (;;) {
-      skip();
-      if (i >= text.size() || !is_digit(text[i])) break;
-      exponent = saturate(exponent * 10 + (text[i] - '0'));
-      ++i;
-      end = i;
-    }
-    if (exponent_negative) exponent = -exponent;
   }
-  r.end = end;
-  if (kept.empty()) return r;  // all zeros
-  if (sticky) {
-    kept += '1';
-    --shift;
+  return negative ? -exponent : exponent;
+}
+
+// The correctly rounded double of a mantissa with kept digits; beyond the double range it stays finite,
+// so that narrowing it later is the overflow. The kept digits become the conversion's text.
+double mantissa_value(Mantissa& m, long long exponent) {
+  if (m.sticky) {
+    m.kept += '1';
+    --m.shift;
   }
-  const long long total = saturate(shift + exponent);
-  kept += 'e';
-  kept += std::to_string(total);
-  double v = std::strtod(kept.c_str(), nullptr);
-  // Beyond the double range the value stays finite: narrowing it later is the overflow.
+  m.kept += 'e';
+  m.kept += std::to_string(saturate(m.shift + exponent));
+  double v = std::strtod(m.kept.c_str(), nullptr);
   if (std::isinf(v)) v = std::numeric_limits<double>::max();
-  r.value = negative ? -v : v;
+  return m.negative ? -v : v;
+}
+
+}  // namespace
+
+ScanResult scan_number(std::string_view text, std::size_t start) {
+  ScanResult r;
+  r.end = start;
+  Mantissa m = scan_mantissa(text, start);
+  r.digits = m.digits;
+  if (!m.digits) return r;  // value 0, position unchanged
+  std::size_t end = m.end;
+  const long long exponent = scan_exponent(text, end);
+  r.end = end;
+  if (!m.kept.empty()) r.value = mantissa_value(m, exponent);  // else all zeros
   return r;
 }
 

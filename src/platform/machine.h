@@ -23,13 +23,20 @@ enum class PollKind {
 // reports it, and the line editor, which never reads the mouse, must not hold back the keys behind it.
 inline bool poll_sees_pointer(PollKind kind) { return kind == PollKind::mouse || kind == PollKind::line_editor; }
 
+// What feeds the machine and shows its screen. The program calls it only through the machine, from its
+// own thread, and only while it runs.
 class Host {
 public:
   virtual ~Host() = default;
-  // Called before every read of the keyboard or the mouse. May throw ProgramEnd (end of script,
-  // window closed, terminal hung up).
+  // Called before every read of the keyboard (kind key, or line_editor while a line is typed) and before
+  // every mouse status read (kind mouse): the one place where the host takes in input and shows the
+  // screen. May push keys into machine.keyboard, feed machine.mouse, draw the changed cells of
+  // machine.screen and clear its changes, and sleep while nothing is waiting (never spin). Must not
+  // change the screen's contents. May throw ProgramEnd to end the run (the script is over, the window
+  // was closed, the terminal hung up, Ctrl-C); nothing else may escape it.
   virtual void poll(Machine& machine, PollKind kind) = 0;
-  // The line editor's beep for a key refused on a full line; a host without sound leaves it silent.
+  // Called when the line editor refuses a key on a full line. May sound the terminal's bell; must not
+  // touch the machine. A host without sound leaves it silent.
   virtual void beep(Machine&) {}
 };
 

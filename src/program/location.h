@@ -36,7 +36,7 @@ enum class Location : std::int16_t {
   // load_year's prompt.
   reports = 1810,
   // load_year: adding ".DAT" to the name.
-  year_file_name = 4220,
+  year_file_extension = 4220,
   // load_year: opening and reading the year file; also coaching advice up to its search of the pace table.
   year_loading = 4230,
   // The rest of coaching advice.

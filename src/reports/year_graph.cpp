@@ -3,8 +3,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "entry/load_year.h"
+#include "log/century.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
 #include "reports/reports.h"
@@ -40,13 +42,14 @@ std::array<MonthTotals, 13> month_totals(const Program& p) {
   return totals;
 }
 
-// The scan stops at the first month without miles: later months do not shape the scales, though
-// they are still drawn.
+// Every month with runs shapes the scales; a month without runs is passed over, so a year begun after
+// January or a month off does not leave months drawn against a scale that cannot hold them. A year
+// without runs keeps the bounds the scan starts from.
 Scales scale_bounds(const std::array<MonthTotals, 13>& totals) {
   Scales s;
   for (std::size_t m = 1; m <= 12; ++m) {
     const MonthTotals& t = totals[m];
-    if (t.miles == 0) break;
+    if (t.runs == 0) continue;
     const float average = checked_div(t.pace, static_cast<float>(t.runs));
     if (t.miles >= s.miles_high) s.miles_high = to_int16(t.miles);
     if (t.miles <= s.miles_low) s.miles_low = to_int16(t.miles);
@@ -111,7 +114,9 @@ void draw_frame_and_labels(Program& p, const Scales& s) {
   }
 
   screen.locate(23, 1);
-  print_using(screen, "19\\\\", {UsingValue{p.year_file_name}}, PrintEnd::newline);
+  // The century as literal digits, then a two-character field of the name: "1988", "2026", "198.".
+  const std::string year_template = std::string(century_digits(p.year_file_name)) + "\\\\";
+  print_using(screen, year_template, {UsingValue{p.year_file_name}}, PrintEnd::newline);
   text_at(screen, 23, 10, "JAN  FEB  MAR  APR  MAY  JUN  JUL  AUG  SEP  OCT  NOV  DEC", PrintEnd::newline);
 }
 

@@ -1,10 +1,12 @@
 // The main menu: the program's main loop, and the highlight bar that follows the pointer.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "coaching/coaching.h"
 #include "entry/add_data.h"
 #include "entry/load_year.h"
+#include "log/century.h"
 #include "platform/format.h"
 #include "reports/reports.h"
 #include "program/choice.h"
@@ -50,9 +52,9 @@ void draw_menu(Program& p) {
   s.clear_screen();
   s.locate(8, 23);
   if (p.next_slot == 0) {
-    s.print_text("STRIDEJOURNAL Version 3.3", PrintEnd::newline);
+    s.print_text(std::string("STRIDEJOURNAL Version ") + screens_version, PrintEnd::newline);
   } else {
-    s.print_text("Ready to access data from 19", PrintEnd::stay);
+    s.print_text("Ready to access data from " + std::string(century_digits(p.year_file_name)), PrintEnd::stay);
     s.print_text(p.year_file_name, PrintEnd::newline);
   }
   for (const MenuItem& item : menu_items) {

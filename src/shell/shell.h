@@ -10,6 +10,10 @@ namespace sj {
 // `last_words` receives what the program left to say after the screen is gone ("*Break*", a report).
 int run_program(Machine& machine, std::string* last_words = nullptr);
 
+// The version of the screens, as the menu's title line names it ("STRIDEJOURNAL Version 3.3"); the
+// program's own version (--version) counts apart from it.
+inline constexpr const char* screens_version = "3.3";
+
 void title_screen(Program& p);
 void main_menu(Program& p);
 

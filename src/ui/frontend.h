@@ -1,27 +1,49 @@
-// A front end: the host of an interactive run. main() picks one, starts it, runs the program over it and
-// finishes it, whatever way the run ended.
+// A front end: the host of one run (terminal, window or headless script) behind one contract. main()
+// makes one with a factory and hands it to run_on_front_end (ui/common/run.h), which starts it, runs
+// the program over it and finishes it, whatever way the run ended.
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 
 struct FrontEndOptions {
   std::string record_file;  // --record: the run's input written as a script
+  bool integer_scale = false;  // --scale integer: the window keeps to whole-number scales of each axis
+  int image_scale = 0;         // --image-scale: the terminal's F12 picture at 640N x 480N (0: the default)
 };
 
+// Calls come in this order: start once; then, only if it succeeded, the Host calls (poll, beep) from
+// inside the program's run, on the same thread; then finish once. No call overlaps another.
 class FrontEnd : public Host {
 public:
-  // Takes over the terminal or opens the window. Returns false with a message when it cannot.
+  // Called once, before the program's first step, with the machine it will feed. May take over the
+  // terminal, open the window, query the display, and change the machine's options to what the display
+  // can really do (no mouse driver when the terminal cannot report the pointer). Must not run any of
+  // the program, nor throw: returns false with the reason in `error` when it cannot start, and leaves
+  // nothing to undo then (finish is not called).
   virtual bool start(Machine& machine, std::string* error) = 0;
-  // Gives the terminal back or closes the window; called once on every way out after a successful start.
+  // Called once after a successful start, on every way out of the run: the normal end, a ProgramEnd, or
+  // any exception that passes through. Gives back the terminal or closes the window and flushes the
+  // recording. Must not throw or read input; the screen stays readable in the machine for the end
+  // outputs, which are written after it.
   virtual void finish(Machine& machine) = 0;
 };
 
 // The terminal front end (src/ui/terminal).
 std::unique_ptr<FrontEnd> make_terminal_front_end(const FrontEndOptions& options);
+
+// The headless front end (src/ui/headless): its input is the parsed script; nothing is shown. Its shot
+// steps write pictures at `image_scale` (as --image-scale: 0 the 640 x 200 bitmap).
+std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps, int image_scale = 0);
+
+// The exit status of a headless run that ended on a step the program never takes (a key while only
+// the mouse is read).
+inline constexpr int step_not_taken_status = 3;
 
 #ifdef SJ_HAVE_WINDOW
 // The SDL2 window front end (src/ui/window); only when built with SDL2.

@@ -22,7 +22,8 @@ TEST(Cli, HelpVersionAndBadOptions) {
   EXPECT_NE(help.out.find("--script"), std::string::npos) << help.out;
   const auto version = run_program(dir.path(), {"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("stridejournal ", 0), 0u) << version.out;
+  EXPECT_EQ(version.out.rfind("stridejournal " SJ_VERSION, 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("Version 3.3"), std::string::npos) << "the screens' version too: " << version.out;
   const struct {
     const char* id;
     std::vector<std::string> args;
@@ -31,6 +32,9 @@ TEST(Cli, HelpVersionAndBadOptions) {
       {"ui-value", {"--ui", "teletype"}},
       {"script-without-file", {"--script"}},
       {"image-ending", {"--script", "-", "--image-out", "screen.gif"}},
+      {"scale-value", {"--ui", "window", "--scale", "sharp"}},
+      {"image-scale-zero", {"--script", "-", "--image-scale", "0"}},
+      {"image-scale-word", {"--script", "-", "--image-scale", "big"}},
   };
   for (const auto& c : bad) {
     const auto end = run_program(dir.path(), c.args);
@@ -38,6 +42,17 @@ TEST(Cli, HelpVersionAndBadOptions) {
     EXPECT_FALSE(end.err.empty()) << c.id << ": the reason goes to standard error";
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "nothing ran, nothing was written";
+}
+
+// --image-scale: the end picture and the script's shots at the old monitor's 4:3 shape.
+TEST(Cli, ImageScaleGivesTheFourByThreePicture) {
+  TempDir dir;
+  const auto end = run_headless_program(dir, "key x\nshot shot.png\n", {"--image-scale", "2"});
+  ASSERT_EQ(end.status, 0) << end.err;
+  EXPECT_EQ(dir.read("screen.pbm").substr(0, 12), "P4\n1280 960\n");
+  EXPECT_EQ(dir.read("shot.png").substr(16, 8), std::string("\0\0\x05\x00\0\0\x03\xc0", 8)) << "1280 x 960";
+  const auto plain = run_headless_program(dir, "key x\n");
+  EXPECT_EQ(dir.read("screen.pbm").substr(0, 11), "P4\n640 200\n") << "without it, the bitmap itself";
 }
 
 TEST(Cli, MalformedScriptRunsNothing) {
@@ -154,6 +169,15 @@ TEST(Cli, ExitStatusesAndTheScreenLeft) {
     const auto rows = test::rows_of(dir.read("screen.txt"));
     EXPECT_NE(rows[static_cast<std::size_t>(c.row)].find(c.text), std::string::npos)
         << c.id << ": row " << c.row << " is '" << rows[static_cast<std::size_t>(c.row)] << "'";
+  }
+  {
+    // A key where only the mouse is read (the month picker) is never taken: a status of its own.
+    TempDir dir;
+    dir.write("88.DAT", "T, 5  12 88 6.2  45  30 \r\n");
+    const auto end = run_headless_program(dir, "key x\nkey g\nline 88\ntype 5\n");
+    EXPECT_EQ(end.status, 3) << end.err;
+    EXPECT_EQ(end.err.rfind("script line 4: ", 0), 0u) << end.err;
+    EXPECT_NE(dir.read("screen.txt").find("MONTH TO BE GRAPHED"), std::string::npos) << "the screen as it was left";
   }
   TempDir dir;
   EXPECT_EQ(run_headless_program(dir, "key x\nkey e\nwait\nkey a\n").status, 0) << "shutdown";

@@ -40,6 +40,35 @@ TEST(MenuScreens, LongYearNameIsWrittenFromTheNextRow) {
   }
 }
 
+// A two-digit year 00 to 68 is of this century on the menu's title line and the year graph's label;
+// every other name keeps "19" before it. The file keeps its name.
+TEST(MenuScreens, CenturyOfTheYearShown) {
+  const struct {
+    const char* typed;
+    const char* title;  // the title line from column 23
+    const char* label;  // the year graph's row 23, columns 1 to 4
+  } cases[] = {
+      {"26", "Ready to access data from 2026.DAT", "2026"},
+      {"00", "Ready to access data from 2000.DAT", "2000"},
+      {"68", "Ready to access data from 2068.DAT", "2068"},
+      {"69", "Ready to access data from 1969.DAT", "1969"},
+      {"99", "Ready to access data from 1999.DAT", "1999"},
+      {"1919", "Ready to access data from 191919.DAT", "1919"},
+      {"8", "Ready to access data from 198.DAT", "198."},
+      {"2a", "Ready to access data from 192a.DAT", "192a"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string file = std::string(c.typed) + ".DAT";
+    dir.write(file, "R, 10  4 88 3.1  18  5 \r\n");
+    const auto menu = run_script(steps({"key x", "key y", std::string("line ") + c.typed}));
+    EXPECT_EQ(menu.text_at(8, 23, static_cast<int>(std::string(c.title).size())), c.title) << c.typed;
+    const auto graph = run_script(steps({"key x", "key m", std::string("line ") + c.typed}));
+    EXPECT_EQ(graph.text_at(23, 1, 4), c.label) << c.typed << ": " << graph.row(23);
+    EXPECT_EQ(dir.read(file), "R, 10  4 88 3.1  18  5 \r\n") << c.typed;
+  }
+}
+
 TEST(MenuScreens, PointerPlacedByTheProgramStaysUntilTheMouseMoves) {
   TempDir dir;
   // Row 15 is the 5 km line, row 16 the 10 km line; a lit blank of column 13 shows the bar.

@@ -75,9 +75,12 @@ TEST(FitReader, InvalidAndOddFieldsAreAbsent) {
   // A relative time (seconds since power-on), a float where an integer belongs, a field cut narrower.
   w.define(0, fit_message::session, {{2, 4, uint32}, {8, 4, float32}, {9, 2, uint32}, {5, 1, enum_}});
   w.data(0, {5000, 0x3F800000, 1000, 1});
+  // Sport and sub-sport in wider fields: a value beyond one byte is no sport.
+  w.define(0, fit_message::session, {{5, 2, uint16}, {6, 2, uint16}});
+  w.data(0, {257, 3});
   FitResult r = read_fit(w.file());
   ASSERT_TRUE(r.ok) << r.error;
-  ASSERT_EQ(r.sessions.size(), 3u);
+  ASSERT_EQ(r.sessions.size(), 4u);
 
   const FitSession& invalid = r.sessions[0];
   EXPECT_FALSE(invalid.has_start || invalid.has_time || invalid.has_distance);
@@ -95,6 +98,9 @@ TEST(FitReader, InvalidAndOddFieldsAreAbsent) {
   const FitSession& relative = r.sessions[2];
   EXPECT_FALSE(relative.has_start || relative.has_time || relative.has_distance);
   EXPECT_EQ(relative.sport, 1);
+
+  EXPECT_EQ(r.sessions[3].sport, -1);
+  EXPECT_EQ(r.sessions[3].sub_sport, 3);
 }
 
 // Bytes of a file with one byte changed, or cut to a length.

@@ -9,7 +9,7 @@
 
 #include "log/year_file.h"
 #include "platform/errors.h"
-#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace sj {
 namespace {

@@ -108,45 +108,69 @@ TEST(YearGraph, JanuaryFebruaryBoxTops) {
     EXPECT_EQ(rig.px(c.x, c.y), c.on) << c.id;
 }
 
-// No January runs: the scan stops at once and the later months are drawn against inverted scales.
-TEST(YearGraph, EmptyJanuaryGivesInvertedScales) {
-  Rig rig{{2, 50, 8.0f}};
+// A year without runs keeps the frame and the labels of the empty scan, and draws no box.
+TEST(YearGraph, YearWithoutRunsKeepsTheEmptyScales) {
+  Rig rig{};
   rig.run();
   expect_labels(rig, {{1, 2, " 1 "}, {6, 2, " 75.5 "}, {11, 2, " 150 "}, {17, 2, " 224.5 "},
                       {22, 2, " 299 "}, {1, 71, " 20 "}, {6, 71, " 85 "}, {11, 71, " 150 "},
-                      {17, 71, " 215 "}, {22, 71, " 280 "}});
-  // February's pace box: (8 - 299) / (1 - 299) * 170 = 166.0 high, top at y = 4.
-  EXPECT_TRUE(rig.px(112, 4));
-  EXPECT_FALSE(rig.px(112, 3));
-  EXPECT_TRUE(rig.px(115, 100));
+                      {17, 71, " 215 "}, {22, 71, " 280 "}, {23, 1, "1988"}});
+  for (int m = 1; m <= 12; ++m) EXPECT_FALSE(rig.px(35 + 40 * m, 169)) << "month " << m;
 }
 
-// No March runs: the scales come from January and February alone; April is still drawn. Months
-// outside 1 to 12 count nowhere (2.5 would otherwise widen February's miles).
-TEST(YearGraph, GapInMarchStopsTheScaleButNotTheBoxes) {
-  Rig rig{{1, 100, 8.0f}, {2, 60, 7.0f}, {2, 60, 8.0f}, {4, 200, 7.5f}, {13, 500, 1.0f}, {2.5f, 500, 1.0f}};
+// A runner who starts in March: the months with runs make the scales (pace 7 to 10, miles 20 to 90),
+// which hold their boxes the right way up.
+TEST(YearGraph, YearBegunAfterJanuaryIsScaledByItsMonths) {
+  Rig rig{{3, 40, 8.0f}, {4, 70, 9.0f}};
   rig.run();
-  expect_labels(rig, {{1, 2, " 9 "}, {22, 2, " 7 "}, {1, 71, " 140 "}, {22, 71, " 80 "}});
+  expect_labels(rig, {{1, 2, " 10 "}, {6, 2, " 9.25"}, {11, 2, " 8.5 "}, {17, 2, " 7.75"}, {22, 2, " 7 "},
+                      {1, 71, " 90 "}, {6, 71, " 72.5 "}, {11, 71, " 55 "}, {17, 71, " 37.5 "},
+                      {22, 71, " 20 "}});
   struct Case { const char* id; int x, y; bool on; };
-  for (const Case& c : {Case{"apr pace top", 192, 128, true}, {"apr above pace top", 192, 127, false},
-                        {"apr pace filled", 195, 160, true},
-                        {"apr miles box reaches the top edge", 200, 0, true}, {"apr miles right", 210, 0, true},
-                        {"apr miles box empty", 205, 0, false}})
+  for (const Case& c : {
+           // March: pace (8 - 7) / 3 * 170 = 56.7 high, miles (40 - 20) / 70 * 170 = 48.6 high.
+           Case{"mar pace top", 152, 113, true}, {"mar above pace top", 152, 112, false},
+           {"mar pace filled", 155, 160, true},
+           {"mar miles top", 165, 121, true}, {"mar above miles top", 165, 120, false},
+           {"mar miles box empty", 165, 150, false},
+           // April: pace 113.3 high, miles 121.4 high.
+           {"apr pace top", 192, 57, true}, {"apr above pace top", 192, 56, false},
+           {"apr miles top", 205, 49, true}, {"apr above miles top", 205, 48, false},
+           {"no january box", 75, 169, false}})
     EXPECT_EQ(rig.px(c.x, c.y), c.on) << c.id;
 }
 
-// A pace box whose top lies below the baseline leaves its fill point in the open graph area. (The fill
-// also leaves the frame through the gap that "MINUTES" cuts into the left axis.)
-TEST(YearGraph, PaceBelowTheScaleFillsTheOpenArea) {
-  Rig rig{{1, 100, 8.0f}, {2, 60, 7.0f}, {2, 60, 8.0f}, {4, 90, 6.0f}};
+// No March runs: April still shapes the scales (miles 80 to 220), so its boxes stay on the graph.
+// Months outside 1 to 12 count nowhere (2.5 would otherwise widen February's miles).
+TEST(YearGraph, MonthOffIsPassedOverByTheScale) {
+  Rig rig{{1, 100, 8.0f}, {2, 60, 7.0f}, {2, 60, 8.0f}, {4, 200, 7.5f}, {13, 500, 1.0f}, {2.5f, 500, 1.0f}};
   rig.run();
-  EXPECT_TRUE(rig.px(300, 50)) << "open graph area filled";
-  EXPECT_TRUE(rig.px(190, 190)) << "april pace box edge below the baseline";
-  EXPECT_FALSE(rig.px(85, 140)) << "january's closed miles box stays empty";
+  expect_labels(rig, {{1, 2, " 9 "}, {11, 2, " 8 "}, {22, 2, " 7 "}, {1, 71, " 220 "}, {6, 71, " 185 "},
+                      {11, 71, " 150 "}, {17, 71, " 115 "}, {22, 71, " 80 "}});
+  struct Case { const char* id; int x, y; bool on; };
+  for (const Case& c : {Case{"jan miles top", 85, 146, true}, {"jan above miles top", 85, 145, false},
+                        {"feb miles top", 125, 121, true}, {"feb above miles top", 125, 120, false},
+                        {"no march box", 155, 169, false},
+                        {"apr pace top (127.5 to even)", 192, 128, true}, {"apr above pace top", 192, 127, false},
+                        {"apr pace filled", 195, 160, true},
+                        {"apr miles top", 205, 24, true}, {"apr above miles top", 205, 23, false},
+                        {"apr miles box empty", 205, 60, false}})
+    EXPECT_EQ(rig.px(c.x, c.y), c.on) << c.id;
 }
 
-// A box height too large for a single is the program's overflow, not a box drawn from an infinity: a
-// month behind a gap in the scale scan may hold any pace.
+// A pace box whose top lies on the baseline leaves its fill point in the open graph area: February's
+// 5.0 against a scale of 4 to 20001 is 0.0085 pixels high. The fill stops at January's full-height box.
+TEST(YearGraph, PaceBoxOnTheBaselineFillsTheOpenArea) {
+  Rig rig{{1, 100, 20000.0f}, {2, 100, 5.0f}};
+  rig.run();
+  EXPECT_TRUE(rig.px(300, 50)) << "open graph area filled";
+  EXPECT_TRUE(rig.px(125, 140)) << "february's miles box, drawn over the fill";
+  EXPECT_FALSE(rig.px(85, 140)) << "january's closed miles box stays empty";
+  EXPECT_FALSE(rig.px(60, 140)) << "left of january's box";
+  EXPECT_FALSE(rig.px(300, 190)) << "below the baseline";
+}
+
+// A pace too large for the 16-bit scale is the program's overflow, not a graph drawn from an infinity.
 TEST(YearGraph, BoxHeightBeyondTheSingleRangeIsAnOverflow) {
   Rig rig{{1, 8, 8.0f}, {3, 1e-30f, 3e38f}};
   try {

@@ -1,53 +1,27 @@
 // Screen tests: run the whole program on a script in a fresh temporary directory and look at the rows.
 #pragma once
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "ui/headless/headless.h"
+#include "shell/shell.h"
+#include "support/temp_dir.h"
+#include "ui/common/run.h"
+#include "ui/frontend.h"
 
 namespace sj::test {
 
-// A fresh directory that is the current directory while the object lives.
-class TempDir {
-public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sjtest-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    path_ = buf.data();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-private:
-  std::filesystem::path path_, old_;
-};
+// The whole program on a script in the current directory, over the headless front end, as
+// `stridejournal --script` runs it; a malformed script gives status 2 with the message in last_words.
+inline RunResult run_headless_script(std::string_view script, const RunOptions& options) {
+  std::string error;
+  auto steps = parse_script(script, &error);
+  if (!steps) return RunResult{2, {}, error};
+  auto front_end = make_headless_front_end(std::move(*steps));
+  return *run_on_front_end(*front_end, run_program, options, &error);  // the headless one always starts
+}
 
 // The 25 rows of a text view, row 1 at index 1 (index 0 is empty).
 inline std::vector<std::string> rows_of(const std::string& screen) {
@@ -81,7 +55,7 @@ inline std::string text_at(const std::vector<std::string>& rows, int r, int colu
 }
 
 struct Run {
-  HeadlessResult result;
+  RunResult result;
   std::vector<std::string> rows;
   const std::string& row(int r) const { return rows.at(static_cast<std::size_t>(r)); }
   // `length` columns of row `r` from column `column` (1-based), blanks past the row's end.
@@ -89,7 +63,7 @@ struct Run {
 };
 
 inline Run run_script(const std::string& script, bool mouse = true, bool graphics = true) {
-  HeadlessOptions o;
+  RunOptions o;
   o.mouse = mouse;
   o.graphics = graphics;
   Run r{run_headless_script(script, o), {}};

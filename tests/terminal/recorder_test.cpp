@@ -7,7 +7,7 @@
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
 #include "ui/common/recorder.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 namespace {

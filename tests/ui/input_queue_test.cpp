@@ -33,7 +33,56 @@ TEST_F(QueueFixture, KeysGoAtOnceAndStayQueuedInOrder) {
   EXPECT_EQ(machine.keyboard.size(), 2u);
   EXPECT_EQ(machine.keyboard.pop(), "a");
   recorder.flush();
+  EXPECT_EQ(script, "") << "recorded once the program has read it";
+  poll(PollKind::key);
+  EXPECT_EQ(machine.keyboard.pop(), key::enter);
+  queue.record_keys_read(machine, &recorder);
+  recorder.flush();
   EXPECT_EQ(script, "line a\n");
+}
+
+// Where only the mouse is read, waiting keys do not hold the pointer back; they are recorded after it,
+// when read, which is where a replay gives them.
+TEST_F(QueueFixture, StatusReadTakesThePointerPastUnreadKeys) {
+  queue.push_key("5");
+  queue.push_pointer({244, 60, 1});
+  queue.push_pointer({244, 60, 0});
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 1);
+  poll(PollKind::mouse);
+  EXPECT_EQ(buttons(), 0);
+  EXPECT_EQ(machine.keyboard.size(), 1u);
+  machine.keyboard.pop();
+  poll(PollKind::key);
+  recorder.flush();
+  EXPECT_EQ(script, "mouse 244 60 1\nmouse 244 60 0\ntype 5\n");
+}
+
+// A front end sleeps only when no waiting key is about to be read: the menu reads one typed-ahead key
+// between status reads, the picker none.
+TEST_F(QueueFixture, IdleOnlyWhenTheWaitingKeysAreNotRead) {
+  queue.push_key("a");
+  queue.push_key("b");
+  poll(PollKind::key);
+  EXPECT_FALSE(queue.may_idle(machine, PollKind::key));
+  machine.keyboard.pop();
+  poll(PollKind::mouse);
+  EXPECT_FALSE(queue.may_idle(machine, PollKind::mouse)) << "a key was read since the last status read";
+  poll(PollKind::mouse);
+  EXPECT_TRUE(queue.may_idle(machine, PollKind::mouse)) << "a loop of status reads alone";
+  EXPECT_FALSE(queue.may_idle(machine, PollKind::key));
+  machine.keyboard.pop();
+  EXPECT_TRUE(queue.may_idle(machine, PollKind::key)) << "nothing waits";
+}
+
+TEST_F(QueueFixture, KeysClearedUnreadAreNotRecorded) {
+  queue.push_key(key::ctrl_c);
+  queue.push_key("q");
+  poll(PollKind::line_editor);
+  machine.keyboard.pop();
+  machine.keyboard.clear();
+  queue.record_keys_read(machine, &recorder);
+  EXPECT_EQ(script, "key ctrl-c\n");
 }
 
 TEST_F(QueueFixture, ClickWithinOnePollIsSeenByAStatusRead) {

@@ -2,8 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/keyboard.h"
-#include "support/headless_run.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 namespace {
@@ -36,6 +35,19 @@ TEST(Script, StepsAndTheirKeys) {
   EXPECT_EQ(s[14].key_texts, (std::vector<std::string>{"\x82"}));
 }
 
+// Key names in any case; a single character keeps its case.
+TEST(Script, KeyNamesInAnyCase) {
+  struct Case { const char* name; std::string key; };
+  for (const Case& c : {Case{"Enter", key::enter}, {"ENTER", key::enter}, {"F1", key::function_key(1)},
+                        {"f11", key::function_key(11)}, {"Ctrl-C", key::ctrl_c}, {"PageUp", key::page_up},
+                        {"Space", " "}, {"a", "a"}, {"A", "A"}}) {
+    std::string error;
+    auto steps = parse_script(std::string("key ") + c.name + "\n", &error);
+    ASSERT_TRUE(steps) << c.name << ": " << error;
+    EXPECT_EQ((*steps)[0].key_texts, (std::vector<std::string>{c.key})) << c.name;
+  }
+}
+
 TEST(Script, TypedCharactersMapToTheKeyboardsCodes) {
   std::string error;
   auto steps = parse_script("type \xc3\xa9\xc3\xbc\n", &error);  // é ü: codes 130 and 129
@@ -50,6 +62,7 @@ TEST(Script, MalformedStepsAreRefusedWithTheirLine) {
       {"type without text", "type\n", "script line 1:"},
       {"key without a name", "key\n", "script line 1:"},
       {"unknown key name", "key f13\n", "script line 1: unknown key"},
+      {"f12, the picture key", "key F12\n", "script line 1: f12"},
       {"mouse off the screen", "mouse 640 0\n", "script line 1: X"},
       {"mouse y off the screen", "mouse 0 200\n", "script line 1: Y"},
       {"bad buttons", "mouse 1 1 4\n", "script line 1: B"},
@@ -64,41 +77,6 @@ TEST(Script, MalformedStepsAreRefusedWithTheirLine) {
     EXPECT_FALSE(parse_script(c.script, &error)) << c.id;
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.id << ": " << error;
   }
-}
-
-TEST(Script, MalformedScriptRunsNothing) {
-  test::TempDir dir;
-  auto r = test::run_script("key x\nsnap early.txt\nbogus\n");
-  EXPECT_EQ(r.result.status, 2);
-  EXPECT_EQ(r.result.last_words.rfind("script line 3:", 0), 0u);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "early.txt"));
-}
-
-TEST(Script, SnapWritesTheScreenAtOnce) {
-  test::TempDir dir;
-  auto r = test::run_script("snap title.txt\nkey x\nsnap menu.txt\n");
-  EXPECT_EQ(r.result.status, 0);
-  EXPECT_NE(dir.read("title.txt").find("TYPE ANY KEY TO CONTINUE"), std::string::npos);
-  EXPECT_NE(dir.read("menu.txt").find("STRIDEJOURNAL Version 3.3"), std::string::npos);
-}
-
-}  // namespace
-}  // namespace sj
-
-namespace sj {
-namespace {
-
-TEST(Script, AnOutputThatCannotBeWrittenIsNoSuccess) {
-  test::TempDir dir;
-  HeadlessOptions o;
-  o.screen_out = (dir.path() / "missing" / "screen.txt").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
-  o.screen_out.clear();
-  o.image_out = (dir.path() / "missing" / "screen.png").string();
-  EXPECT_EQ(run_headless_script("key x\n", o).status, 2);
-  // An error end keeps its own status.
-  o.image_out = (dir.path() / "missing" / "screen.pbm").string();
-  EXPECT_EQ(run_headless_script("key x\nkey Y\nwait\nline nodir/88\nkey x\n", o).status, 1);
 }
 
 }  // namespace

@@ -10,63 +10,75 @@ namespace {
 struct FitCase {
   const char* id;
   int out_w, out_h;
-  int block_w, block_h, x, y;
+  int w, h, x, y;
 };
 
-TEST(WindowLayout, WholeBlocksAtTheMonitorsProportionsCentred) {
-  const FitCase cases[] = {
-      {"exact 1x2", 640, 400, 1, 2, 0, 0},
-      {"exact 2x5", 1280, 1000, 2, 5, 0, 0},
-      {"wide 1x2 with side bars", 1000, 400, 1, 2, 180, 0},
-      {"tall 1x2 with top bars", 640, 900, 1, 2, 0, 250},
-      {"2x5 needs 1000 rows", 1280, 999, 1, 2, 320, 299},
-      {"full hd", 1920, 1080, 2, 5, 320, 40},
-      {"3x7", 1920, 1400, 3, 7, 0, 0},
-      {"hidpi 4x10", 2560, 2000, 4, 10, 0, 0},
-      {"5x12 is exact 2.4", 3200, 2400, 5, 12, 0, 0},
-      {"odd margin rounds down", 641, 401, 1, 2, 0, 0},
-      {"low window: flatter whole blocks", 800, 300, 1, 1, 80, 50},
-      {"narrow window: cropped evenly", 600, 400, 1, 2, -20, 0},
-  };
+void expect_fits(ScaleMode mode, std::initializer_list<FitCase> cases) {
   for (const FitCase& c : cases) {
-    Layout l = fit_picture(c.out_w, c.out_h);
-    EXPECT_EQ(l.block_w, c.block_w) << c.id;
-    EXPECT_EQ(l.block_h, c.block_h) << c.id;
+    const Layout l = fit_picture(c.out_w, c.out_h, mode);
+    EXPECT_EQ(l.w, c.w) << c.id;
+    EXPECT_EQ(l.h, c.h) << c.id;
     EXPECT_EQ(l.x, c.x) << c.id;
     EXPECT_EQ(l.y, c.y) << c.id;
-    EXPECT_EQ(l.w, 640 * c.block_w) << c.id;
-    EXPECT_EQ(l.h, 200 * c.block_h) << c.id;
   }
 }
 
-TEST(WindowLayout, EveryOutputPixelOfABlockMapsToItsScreenPixel) {
-  const Layout l = fit_picture(1920, 1080);  // 2 x 5 blocks at (320, 40)
-  for (int sy = 0; sy < 200; ++sy) {
-    for (int sx = 0; sx < 640; ++sx) {
-      for (int dy = 0; dy < l.block_h; ++dy) {
-        for (int dx = 0; dx < l.block_w; ++dx) {
-          int x = -1, y = -1;
-          output_to_screen(l, l.x + sx * l.block_w + dx, l.y + sy * l.block_h + dy, &x, &y);
-          ASSERT_EQ(x, sx) << "output pixel " << dx << "," << dy << " of block " << sx << "," << sy;
-          ASSERT_EQ(y, sy) << "output pixel " << dx << "," << dy << " of block " << sx << "," << sy;
-        }
+TEST(WindowLayout, FitFillsTheWindowAtFourByThreeBetweenBars) {
+  expect_fits(ScaleMode::fit, {
+      {"exact 4:3", 1024, 768, 1024, 768, 0, 0},
+      {"wide: bars at the sides", 1920, 1080, 1440, 1080, 240, 0},
+      {"tall: bars top and bottom", 1000, 1000, 1000, 750, 0, 125},
+      {"odd size rounds down", 1001, 751, 1001, 750, 0, 0},
+      {"small window", 400, 300, 400, 300, 0, 0},
+  });
+}
+
+TEST(WindowLayout, IntegerKeepsWholeBlocksAtTheMonitorsProportions) {
+  expect_fits(ScaleMode::integer, {
+      {"exact 1x2", 640, 400, 640, 400, 0, 0},
+      {"exact 2x5", 1280, 1000, 1280, 1000, 0, 0},
+      {"wide 1x2 with side bars", 1000, 400, 640, 400, 180, 0},
+      {"2x5 needs 1000 rows", 1280, 999, 640, 400, 320, 299},
+      {"full hd", 1920, 1080, 1280, 1000, 320, 40},
+      {"3x7", 1920, 1400, 1920, 1400, 0, 0},
+      {"5x12 is exact 2.4", 3200, 2400, 3200, 2400, 0, 0},
+      {"low window: flatter whole blocks", 800, 300, 640, 200, 80, 50},
+      {"narrow window: cropped evenly", 600, 400, 640, 400, -20, 0},
+  });
+}
+
+// Every output pixel maps to the screen pixel whose share of the picture it lies in, and the centre of
+// a screen pixel maps back to it, at a whole-number scale and at a fractional one.
+TEST(WindowLayout, OutputPixelsMapToTheScreenPixelUnderThem) {
+  for (const Layout& l : {fit_picture(1920, 1080, ScaleMode::integer), fit_picture(1152, 864, ScaleMode::fit)}) {
+    for (int oy = l.y; oy < l.y + l.h; ++oy) {
+      for (int ox = l.x; ox < l.x + l.w; ++ox) {
+        int x = -1, y = -1;
+        output_to_screen(l, ox, oy, &x, &y);
+        ASSERT_LE(x * l.w, (ox - l.x) * 640) << ox << "," << oy << " in " << l.w;
+        ASSERT_GT((x + 1) * l.w, (ox - l.x) * 640) << ox << "," << oy << " in " << l.w;
+        ASSERT_LE(y * l.h, (oy - l.y) * 200) << ox << "," << oy << " in " << l.h;
+        ASSERT_GT((y + 1) * l.h, (oy - l.y) * 200) << ox << "," << oy << " in " << l.h;
       }
-      int ox = 0, oy = 0, back_x = -1, back_y = -1;
-      screen_to_output(l, sx, sy, &ox, &oy);
-      output_to_screen(l, ox, oy, &back_x, &back_y);
-      ASSERT_EQ(back_x, sx) << "centre of block " << sx << "," << sy;
-      ASSERT_EQ(back_y, sy) << "centre of block " << sx << "," << sy;
+    }
+    for (int sy = 0; sy < 200; ++sy) {
+      for (int sx = 0; sx < 640; ++sx) {
+        int ox = 0, oy = 0, back_x = -1, back_y = -1;
+        screen_to_output(l, sx, sy, &ox, &oy);
+        output_to_screen(l, ox, oy, &back_x, &back_y);
+        ASSERT_EQ(back_x, sx) << "centre of " << sx << "," << sy << " in " << l.w;
+        ASSERT_EQ(back_y, sy) << "centre of " << sx << "," << sy << " in " << l.h;
+      }
     }
   }
 }
 
 TEST(WindowLayout, PositionsInTheBarsAndOutsideClampToTheEdges) {
-  const Layout l = fit_picture(1920, 1080);
+  const Layout l = fit_picture(1920, 1080, ScaleMode::fit);  // 1440 x 1080 at (240, 0)
   struct { const char* id; int ox, oy, x, y; } cases[] = {
-      {"left bar", 0, 500, 0, 92},
-      {"right bar", 1919, 500, 639, 92},
-      {"top bar", 700, 0, 190, 0},
-      {"bottom bar", 700, 1079, 190, 199},
+      {"left bar", 0, 540, 0, 100},
+      {"right bar", 1919, 540, 639, 100},
+      {"middle", 960, 540, 320, 100},
       {"outside above left", -50, -50, 0, 0},
       {"outside below right", 5000, 5000, 639, 199},
   };
@@ -78,18 +90,20 @@ TEST(WindowLayout, PositionsInTheBarsAndOutsideClampToTheEdges) {
   }
 }
 
-TEST(WindowLayout, FirstWindowTakesTheLargestBlocksThatLeaveRoomForTheFrame) {
-  struct { const char* id; int usable_w, usable_h, w, h; } cases[] = {
-      {"small desktop gets 1x2", 1024, 768, 640, 400},
-      {"tiny desktop still 1x2", 800, 400, 640, 400},
-      {"1600x1200 gets 2x5", 1600, 1200, 1280, 1000},
-      {"full hd minus a panel gets 2x5", 1920, 1040, 1280, 1000},
-      {"full hd minus a tall panel: 2x5 too tall", 1920, 1030, 640, 400},
-      {"4k gets 4x10", 3840, 2160, 2560, 2000},
+TEST(WindowLayout, FirstWindowIsTheLargestPictureInFourFifthsOfTheDisplay) {
+  struct { const char* id; ScaleMode mode; int display_w, display_h, usable_w, usable_h, w, h; } cases[] = {
+      {"1280 x 1024", ScaleMode::fit, 1280, 1024, 1280, 1024, 1024, 768},
+      {"full hd", ScaleMode::fit, 1920, 1080, 1920, 1040, 1152, 864},
+      {"4k", ScaleMode::fit, 3840, 2160, 3840, 2120, 2304, 1728},
+      {"a panel takes more than a fifth", ScaleMode::fit, 1600, 1200, 1600, 700, 880, 660},
+      {"tiny display: at least 640 x 480", ScaleMode::fit, 800, 600, 800, 560, 640, 480},
+      {"integer on 1280 x 1024: 1 x 2", ScaleMode::integer, 1280, 1024, 1280, 1024, 640, 400},
+      {"integer on 1600 x 1200: 2 x 5 is too tall", ScaleMode::integer, 1600, 1200, 1600, 1200, 640, 400},
+      {"integer on 4k: 3 x 7", ScaleMode::integer, 3840, 2160, 3840, 2120, 1920, 1400},
   };
   for (const auto& c : cases) {
     int w = 0, h = 0;
-    first_window_size(c.usable_w, c.usable_h, &w, &h);
+    first_window_size(c.display_w, c.display_h, c.usable_w, c.usable_h, c.mode, &w, &h);
     EXPECT_EQ(w, c.w) << c.id;
     EXPECT_EQ(h, c.h) << c.id;
   }

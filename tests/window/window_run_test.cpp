@@ -1,5 +1,5 @@
-// The program in a real window under Xvfb, driven with xdotool: each screen it reaches must show,
-// pixel block for pixel block, the headless picture of the same input.
+// The program in a real window under Xvfb, driven with xdotool: each screen it reaches must show the
+// headless picture of the same input, scaled into the window's layout.
 #ifdef SJ_HAVE_WINDOW
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,8 @@
 #define SJ_TEST_HAVE_XLIB 1
 #endif
 
-#include "support/headless_run.h"
+#include "platform/picture.h"
+#include "support/temp_dir.h"
 #include "ui/window/layout.h"
 #include "window/x_session.h"
 
@@ -75,6 +76,7 @@ protected:
   }
 
   virtual std::vector<std::string> extra_args() const { return {}; }
+  virtual window::ScaleMode mode() const { return window::ScaleMode::fit; }
   std::string stderr_text() const { return dir_.read("run/stderr.txt"); }
 
   void xdotool(const std::string& args) {
@@ -86,7 +88,7 @@ protected:
     int w = 0, h = 0;
     window_size(&w, &h);
     int x = 0, y = 0;
-    window::screen_to_output(window::fit_picture(w, h), screen_x, screen_y, &x, &y);
+    window::screen_to_output(window::fit_picture(w, h, mode()), screen_x, screen_y, &x, &y);
     xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y));
   }
 
@@ -112,37 +114,34 @@ protected:
     return read_netpbm((dir_.path() / "expected.pbm").string());
   }
 
-  // What differs between a picture of the window and the screen drawn in the window's layout: the
-  // empty text when nothing does.
-  static std::string difference(const Picture& shot, const Picture& screen, std::optional<CursorCell> cursor) {
-    const window::Layout l = window::fit_picture(shot.w, shot.h);
+  // What differs between a picture of the window and the screen scaled into the window's layout (a
+  // pixel counts as light from half its brightness on, in both): the empty text when nothing does.
+  static std::string difference(const Picture& shot, const Picture& screen, std::optional<CursorCell> cursor,
+                                window::ScaleMode mode) {
+    const window::Layout l = window::fit_picture(shot.w, shot.h, mode);
+    std::vector<std::uint8_t> bits(80 * 200, 0);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 640; ++x) {
+        bool on = screen.at(x, y);
+        if (cursor && y / 8 + 1 == cursor->row && x / 8 + 1 == cursor->column && y % 8 == 7) on = !on;
+        if (on) bits[static_cast<std::size_t>(y * 80 + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    const GreyImage picture = scale_bits(bits, l.w, l.h);
     long wrong = 0;
     std::string first;
     for (int y = 0; y < shot.h; ++y) {
       for (int x = 0; x < shot.w; ++x) {
-        bool want = false;
         const bool inside = x >= l.x && x < l.x + l.w && y >= l.y && y < l.y + l.h;
-        int sx = 0, sy = 0;
-        if (inside) {
-          sx = (x - l.x) / l.block_w;
-          sy = (y - l.y) / l.block_h;
-          want = screen.at(sx, sy);
-          if (cursor && sy / 8 + 1 == cursor->row && sx / 8 + 1 == cursor->column && sy % 8 == 7) want = !want;
-        }
-        if (shot.at(x, y) != want) {
-          if (wrong++ == 0) {
-            first = "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                    (want ? "dark" : "light") +
-                    (inside ? " in screen pixel (" + std::to_string(sx) + ", " + std::to_string(sy) + ")"
-                            : " in the black bars");
-          }
-        }
+        const bool want = inside && picture.at(x - l.x, y - l.y) > 128;
+        if (shot.at(x, y) != want && wrong++ == 0)
+          first = "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + (want ? "dark" : "light") +
+                  (inside ? "" : " in the black bars");
       }
     }
     if (wrong == 0) return {};
-    return std::to_string(wrong) + " window pixels differ, the first: " + first + " (blocks " +
-           std::to_string(l.block_w) + " x " + std::to_string(l.block_h) + " at " + std::to_string(l.x) + ", " +
-           std::to_string(l.y) + " in " + std::to_string(shot.w) + " x " + std::to_string(shot.h) + ")";
+    return std::to_string(wrong) + " window pixels differ, the first: " + first + " (picture " + std::to_string(l.w) +
+           " x " + std::to_string(l.h) + " at " + std::to_string(l.x) + ", " + std::to_string(l.y) + " in " +
+           std::to_string(shot.w) + " x " + std::to_string(shot.h) + ")";
   }
 
   // The window comes to show the headless picture of `script` (it may take a few frames to get there).
@@ -156,7 +155,7 @@ protected:
       const std::string grab = "import -window " + window_ + " -depth 8 ppm:'" + shot_file + "'";
       if (x_->run(grab)) {
         if (auto shot = read_netpbm(shot_file)) {
-          why = difference(*shot, *want, cursor);
+          why = difference(*shot, *want, cursor, mode());
           if (why.empty()) return;
         }
       } else {
@@ -188,11 +187,11 @@ protected:
 };
 
 TEST_F(WindowRun, TitleMenuAndPointerRowMatchTheHeadlessPictures) {
-  // The first window on a 1600 x 1200 screen takes 2 x 5 blocks.
+  // The first window on a 1600 x 1200 screen: the largest 4:3 within four fifths of it.
   int w = 0, h = 0;
   window_size(&w, &h);
   EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 1000);
+  EXPECT_EQ(h, 960);
   xdotool("key x");
   expect_window_shows("key x\n");
   point_at(300, 125);  // row 16: the bar follows the pointer there
@@ -243,13 +242,51 @@ TEST_F(WindowRecordedRun, TheRecordingReplaysHeadlessToTheSameScreen) {
   EXPECT_EQ(replayed->on, scripted->on) << "the replay of the recording ends on another screen:\n" << recorded;
 }
 
-TEST_F(WindowRun, AResizedWindowKeepsWholeBlocksBetweenBlackBars) {
+TEST_F(WindowRun, AResizedWindowScalesThePictureBetweenBars) {
   xdotool("key x");
   expect_window_shows("key x\n");
-  xdotool("windowsize --sync " + window_ + " 1000 700");  // 1 x 2 blocks with bars all round
+  xdotool("windowsize --sync " + window_ + " 1000 700");  // 933 x 700, bars at the sides
   expect_window_shows("key x\n");
   point_at(300, 100);  // row 14 through the new layout
   expect_window_shows("key x\nmouse 300 100\n");
+}
+
+class WindowIntegerRun : public WindowRun {
+protected:
+  std::vector<std::string> extra_args() const override { return {"--scale", "integer"}; }
+  window::ScaleMode mode() const override { return window::ScaleMode::integer; }
+};
+
+TEST_F(WindowIntegerRun, WholeBlocksBetweenBlackBarsAfterAResize) {
+  int w = 0, h = 0;
+  window_size(&w, &h);
+  EXPECT_EQ(w, 640) << "1 x 2 blocks: 2 x 5 do not fit four fifths of 1600 x 1200";
+  EXPECT_EQ(h, 400);
+  xdotool("key x");
+  expect_window_shows("key x\n");
+  xdotool("windowmove --sync " + window_ + " 0 0");  // so that the larger window stays on the screen
+  xdotool("windowsize --sync " + window_ + " 1400 1100");  // 2 x 5 blocks with bars all round
+  expect_window_shows("key x\n");
+  point_at(300, 100);
+  expect_window_shows("key x\nmouse 300 100\n");
+}
+
+// A month typed where only the mouse is read waits in the keyboard: the pointer still works the
+// picker, and the key is read by the next screen (it dismisses the graph).
+TEST_F(WindowRun, KeyTypedInThePickerDoesNotHoldThePointerBack) {
+  for (const auto& where : {run_dir_, dir_.path()})  // the window's run and the headless runs beside it
+    std::ofstream(where / "88.DAT", std::ios::binary) << "T, 5  12 88 6.2  45  30 \r\n";
+  xdotool("key x");
+  expect_window_shows("key x\n");
+  xdotool("key g");
+  xdotool("type 88");
+  xdotool("key Return");
+  expect_window_shows("key x\nkey g\nline 88\n");
+  xdotool("type 5");
+  point_at(244, 60);  // month 5
+  xdotool("click 1");
+  expect_window_shows("key x\nkey g\nline 88\nclick 244 60\nkey 5\n");
+  EXPECT_TRUE(program_.running());
 }
 
 TEST_F(WindowRun, CtrlCWhileALineIsTypedIsTheBreak) {
@@ -281,7 +318,11 @@ TEST_F(WindowRun, F12SavesAPictureAndTheProgramGoesOn) {
   EXPECT_EQ(shell_output(x_->with_display("xdotool getwindowname " + window_)).value_or(""),
             "STRIDEJOURNAL - saved " + saved + "\n");
   std::this_thread::sleep_for(200ms);  // the file is written in one go; give it the moment to be closed
-  EXPECT_EQ(dir_.read("run/" + saved).substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const std::string png = dir_.read("run/" + saved);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  // The picture as the window shows it: 1280 x 960, not the 640 x 200 bitmap.
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\x00\0\0\x03\xc0", 8)) << "the size in the header";
   // F12 is not a key of the program: the menu is still there and still takes its keys.
   expect_window_shows("key x\n");
   EXPECT_TRUE(program_.running());

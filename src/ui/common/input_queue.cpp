@@ -38,19 +38,40 @@ bool InputQueue::pointer_pending(Machine& m, PollKind kind) {
 
 bool InputQueue::deliver(Machine& m, PollKind kind, Recorder* recorder) {
   ++poll_;
+  if (kind == PollKind::mouse) {
+    no_key_taken_between_status_reads_ = m.keyboard.taken() == taken_at_status_read_;
+    taken_at_status_read_ = m.keyboard.taken();
+  }
   return deliver_more(m, kind, recorder);
 }
 
+bool InputQueue::may_idle(const Machine& m, PollKind kind) const {
+  return m.keyboard.empty() || (kind == PollKind::mouse && no_key_taken_between_status_reads_);
+}
+
+void InputQueue::record_keys_read(Machine& m, Recorder* recorder) {
+  for (std::size_t taken = m.keyboard.taken(); taken_seen_ < taken && !unread_.empty(); ++taken_seen_) {
+    if (recorder) recorder->key(unread_.front());
+    unread_.pop_front();
+  }
+  taken_seen_ = m.keyboard.taken();
+  // Keys dropped unread (the line editor's Ctrl-C clears the buffer) were never seen by the program.
+  while (unread_.size() > m.keyboard.size()) unread_.pop_front();
+}
+
 bool InputQueue::deliver_more(Machine& m, PollKind kind, Recorder* recorder) {
+  record_keys_read(m, recorder);
   bool delivered = false;
   while (!items_.empty()) {
     if (pointer_pending(m, kind)) break;
     Item& item = items_.front();
     if (item.is_key) {
       m.keyboard.push(item.text);
-      if (recorder) recorder->key(item.text);
+      unread_.push_back(item.text);
     } else {
-      if (!m.keyboard.empty()) break;
+      // The program is about to read the waiting keys: the pointer follows them, as a replay would
+      // give it. A status read takes the pointer as it is now, whatever keys wait in the buffer.
+      if (!m.keyboard.empty() && kind != PollKind::mouse) break;
       const PointerState& p = item.pointer;
       if (p.x != m.mouse.x() || p.y != m.mouse.y() || p.buttons != m.mouse.buttons()) {
         m.mouse.feed(p.x, p.y, p.buttons);

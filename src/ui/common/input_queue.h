@@ -1,8 +1,11 @@
 // Input waiting to be given to the machine, in the order it came, handed over by the rules of a
-// scripted run: keys at once (type-ahead), each pointer state only once the keys before it were read
-// and the state before it was seen by a status read. So a click shorter than a poll is never lost, and
-// what the machine was given, recorded, replays headless to the same screens.
+// scripted run: keys at once (type-ahead), each pointer state only once the state before it was seen by
+// a status read. The keyboard's buffer never holds the mouse back: a pointer state waits behind unread
+// keys only at a poll that is about to read them, so a key typed where only the mouse is read (the month
+// picker) stays queued for the next screen. Keys are recorded when the program reads them, so what was
+// recorded replays headless to the same screens.
 #pragma once
+#include <cstddef>
 #include <deque>
 #include <string>
 
@@ -27,6 +30,11 @@ public:
   bool deliver(Machine& machine, PollKind kind, Recorder* recorder);
   // The same again within the same poll, for input that came while the poll waited.
   bool deliver_more(Machine& machine, PollKind kind, Recorder* recorder);
+  // Records the keys the program has read since the last poll; called once more when the run ends.
+  void record_keys_read(Machine& machine, Recorder* recorder);
+  // Whether the poll may sleep for all the keyboard holds: no key waits, or this is a status read of a
+  // loop that reads no keys (none was taken since the previous status read).
+  bool may_idle(const Machine& machine, PollKind kind) const;
   bool empty() const { return items_.empty(); }
   void clear() { items_.clear(); }
 
@@ -39,6 +47,10 @@ private:
   bool pointer_pending(Machine& machine, PollKind kind);
 
   std::deque<Item> items_;
+  std::deque<std::string> unread_;  // keys given to the machine and not yet read, oldest first
+  std::size_t taken_seen_ = 0;      // the keyboard's count of keys taken when last looked at
+  std::size_t taken_at_status_read_ = 0;
+  bool no_key_taken_between_status_reads_ = false;
   long poll_ = 0;
   bool pointer_unseen_ = false;
   long fed_at_ = 0;

@@ -1,6 +1,6 @@
 // --record: the input of an interactive run written as a script that replays it headless to the same
-// screens. Keys become `type`/`line`/`key` steps, pointer states `mouse X Y B` steps, in the order the
-// machine was given them.
+// screens. Keys become `type`/`line`/`key` steps as the program reads them, pointer states `mouse X Y B`
+// steps as the machine is given them (see ui/common/input_queue.h).
 #pragma once
 #include <cstdio>
 #include <functional>

@@ -15,7 +15,7 @@ std::string screenshot_name(std::time_t when) {
   return buf;
 }
 
-std::string save_screenshot(const Screen& screen, std::string* error) {
+std::string save_screenshot(const GreyImage& picture, std::string* error) {
   std::string base = screenshot_name(std::time(nullptr));
   std::string name = base;
   std::error_code ec;
@@ -25,7 +25,7 @@ std::string save_screenshot(const Screen& screen, std::string* error) {
     if (error) *error = "too many pictures named " + base;
     return {};
   }
-  if (!write_screen_image(screen, name, error)) return {};
+  if (!write_grey_image(picture, name, error)) return {};
   return name;
 }
 

@@ -1,18 +1,18 @@
-// F12 in the interactive front ends: the screen saved as a PNG in the current directory, named by the
-// date and time (stridejournal-20261223-011500.png).
+// F12 in the interactive front ends: the picture as shown (at the old monitor's 4:3 shape) saved as a
+// PNG in the current directory, named by the date and time (stridejournal-20261223-011500.png).
 #pragma once
 #include <ctime>
 #include <string>
 
-#include "platform/screen.h"
+#include "platform/picture.h"
 
 namespace sj {
 
 // The file name for a picture taken at the given time (local time).
 std::string screenshot_name(std::time_t when);
 
-// Saves the screen; a name already taken in the same second gets "-2", "-3"... Returns the name, or
+// Saves the picture; a name already taken in the same second gets "-2", "-3"... Returns the name, or
 // the empty text with a message on failure.
-std::string save_screenshot(const Screen& screen, std::string* error);
+std::string save_screenshot(const GreyImage& picture, std::string* error);
 
 }  // namespace sj

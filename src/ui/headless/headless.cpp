@@ -1,13 +1,12 @@
-// The headless host: applies one script step at a time, each once the program has seen the one before.
-#include "ui/headless/headless.h"
-
-#include <fstream>
+// The headless front end: applies one script step at a time, each once the program has seen the one
+// before; the run ends at the first poll after the last step.
 #include <iostream>
+#include <utility>
 
 #include "platform/errors.h"
 #include "platform/image.h"
-#include "platform/text_view.h"
-#include "shell/shell.h"
+#include "ui/common/end_outputs.h"
+#include "ui/frontend.h"
 
 namespace sj {
 
@@ -17,15 +16,14 @@ namespace {
 // as a key while only the mouse is read).
 constexpr long stall_limit = 200000;
 
-bool write_text_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
-class HeadlessHost : public Host {
+class HeadlessFrontEnd : public FrontEnd {
 public:
-  explicit HeadlessHost(const std::vector<ScriptStep>& steps) : steps_(steps) {}
+  HeadlessFrontEnd(std::vector<ScriptStep> steps, int image_scale)
+      : steps_(std::move(steps)), image_scale_(image_scale) {}
+
+  // Nothing to take over: the script is the input, the end outputs the only display.
+  bool start(Machine&, std::string*) override { return true; }
+  void finish(Machine&) override {}
 
   void poll(Machine& m, PollKind kind) override {
     ++poll_;
@@ -34,7 +32,7 @@ public:
         if (++stalled_ > stall_limit) {
           std::cerr << "script line " << steps_[next_ - 1].line
                     << ": the program did not take this step; the run ends here\n";
-          throw ProgramEnd{0, ""};
+          throw ProgramEnd{step_not_taken_status, ""};
         }
         return;
       }
@@ -80,19 +78,20 @@ private:
         pending_ = true;
         break;
       case ScriptStep::snap:
-        if (!write_text_file(step.file, screen_text(m.screen)))
+        if (!write_screen_text(m.screen, step.file))
           std::cerr << "script line " << step.line << ": cannot write " << step.file << "\n";
         break;
       case ScriptStep::shot: {
         std::string why;
-        if (!write_screen_image(m.screen, step.file, &why))
+        if (!write_screen_image(m.screen, step.file, image_scale_, &why))
           std::cerr << "script line " << step.line << ": " << why << "\n";
         break;
       }
     }
   }
 
-  const std::vector<ScriptStep>& steps_;
+  const std::vector<ScriptStep> steps_;
+  const int image_scale_;
   std::size_t next_ = 0;
   bool pending_ = false;
   long poll_ = 0;
@@ -103,38 +102,8 @@ private:
 
 }  // namespace
 
-bool write_end_outputs(const Screen& screen, const std::string& screen_out, const std::string& image_out) {
-  bool ok = true;
-  if (!screen_out.empty() && !write_text_file(screen_out, screen_text(screen))) {
-    std::cerr << "stridejournal: cannot write " << screen_out << "\n";
-    ok = false;
-  }
-  if (!image_out.empty()) {
-    std::string why;
-    if (!write_screen_image(screen, image_out, &why)) {
-      std::cerr << "stridejournal: " << why << "\n";
-      ok = false;
-    }
-  }
-  return ok;
-}
-
-HeadlessResult run_headless(const std::vector<ScriptStep>& steps, const HeadlessOptions& options) {
-  HeadlessHost host(steps);
-  Machine machine(host, MachineOptions{options.graphics, options.mouse}, options.data_dir);
-  HeadlessResult result;
-  result.status = run_program(machine, &result.last_words);
-  result.screen = screen_text(machine.screen);
-  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out) && result.status == 0)
-    result.status = 2;
-  return result;
-}
-
-HeadlessResult run_headless_script(std::string_view script, const HeadlessOptions& options) {
-  std::string error;
-  auto steps = parse_script(script, &error);
-  if (!steps) return HeadlessResult{2, {}, error};
-  return run_headless(*steps, options);
+std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps, int image_scale) {
+  return std::make_unique<HeadlessFrontEnd>(std::move(steps), image_scale);
 }
 
 }  // namespace sj

@@ -5,7 +5,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/text_view.h"
-#include "ui/headless/headless.h"
+#include "ui/headless/script.h"
 
 namespace sj {
 
@@ -65,6 +65,148 @@ std::vector<std::string_view> words(std::string_view s) {
   return out;
 }
 
+// One step's line: its verb, the words, and the text from the verb on (the text of type and line is
+// everything after the word and one blank, blanks included).
+struct StepLine {
+  int number;
+  std::string_view verb;
+  std::string_view body;
+  std::vector<std::string_view> words;
+};
+
+// Each kind of step appends what it stands for to `steps`, or says why it cannot.
+using StepParser = bool (*)(const StepLine& line, ScriptStep step, std::vector<ScriptStep>& steps,
+                            std::string& why);
+
+bool parse_typed(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  std::string_view typed;
+  if (l.body.size() > l.verb.size()) {
+    if (l.body[l.verb.size()] != ' ') {
+      why = "unknown step '" + std::string(l.verb) + "'";
+      return false;
+    }
+    typed = l.body.substr(l.verb.size() + 1);
+  } else if (l.verb == "type") {
+    why = "type needs a text";
+    return false;
+  }
+  step.kind = ScriptStep::keys;
+  if (!keys_of_text(typed, step.key_texts, why)) return false;
+  if (l.verb == "line") step.key_texts.push_back(key::enter);
+  steps.push_back(step);
+  return true;
+}
+
+bool parse_enter(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  if (l.words.size() != 1) {
+    why = "enter takes nothing";
+    return false;
+  }
+  step.kind = ScriptStep::keys;
+  step.key_texts.push_back(key::enter);
+  steps.push_back(step);
+  return true;
+}
+
+bool parse_key(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  std::vector<std::string_view> w = l.words;
+  // A blank is a single character too: "key" and two blanks is the space bar.
+  if (w.size() == 1 && l.body == "key  ") w.push_back(l.body.substr(4, 1));
+  if (w.size() != 2) {
+    why = "key takes one name";
+    return false;
+  }
+  auto k = key::from_name(w[1]);
+  if (!k && w[1].size() > 1) {
+    std::vector<std::string> one;
+    if (keys_of_text(w[1], one, why) && one.size() == 1) k = one[0];
+  }
+  if (!k) {
+    why = "unknown key '" + std::string(w[1]) + "'";
+    return false;
+  }
+  // F12 is the front ends' picture key and never reaches the program; here a picture is a step.
+  if (*k == key::function_key(12)) {
+    why = "f12 is no key of the program; take a picture with shot FILE";
+    return false;
+  }
+  step.kind = ScriptStep::keys;
+  step.key_texts.push_back(*k);
+  steps.push_back(step);
+  return true;
+}
+
+// mouse X Y [B], and click X Y: a press and a release.
+bool parse_pointer(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  const auto& w = l.words;
+  const bool click = l.verb == "click";
+  if (click ? w.size() != 3 : (w.size() != 3 && w.size() != 4))
+    why = click ? "click takes X Y" : "mouse takes X Y [B]";
+  else if (!parse_int(w[1], 0, 639, step.x))
+    why = "X must be 0 to 639";
+  else if (!parse_int(w[2], 0, 199, step.y))
+    why = "Y must be 0 to 199";
+  else if (w.size() == 4 && !parse_int(w[3], 0, 3, step.buttons))
+    why = "B must be 0 to 3";
+  if (!why.empty()) return false;
+  step.kind = ScriptStep::mouse;
+  if (click) {
+    step.buttons = 1;
+    steps.push_back(step);
+    step.buttons = 0;
+  }
+  steps.push_back(step);
+  return true;
+}
+
+bool parse_wait(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  if (l.words.size() != 1) {
+    why = "wait takes nothing";
+    return false;
+  }
+  step.kind = ScriptStep::wait;
+  steps.push_back(step);
+  return true;
+}
+
+// snap FILE (the text view) and shot FILE (an image).
+bool parse_output(const StepLine& l, ScriptStep step, std::vector<ScriptStep>& steps, std::string& why) {
+  if (l.words.size() < 2) {
+    why = std::string(l.verb) + " needs a file name";
+    return false;
+  }
+  std::string_view file = trim(l.body.substr(l.verb.size()));
+  step.kind = l.verb == "snap" ? ScriptStep::snap : ScriptStep::shot;
+  if (step.kind == ScriptStep::shot && !is_image_name(file)) {
+    why = "shot needs a .png or .pbm file";
+    return false;
+  }
+  step.file = std::string(file);
+  steps.push_back(step);
+  return true;
+}
+
+struct StepKind {
+  std::string_view verb;
+  StepParser parse;
+};
+
+constexpr StepKind step_kinds[] = {
+    {"type", parse_typed},    {"line", parse_typed},  {"enter", parse_enter}, {"key", parse_key},
+    {"mouse", parse_pointer}, {"click", parse_pointer}, {"wait", parse_wait}, {"snap", parse_output},
+    {"shot", parse_output},
+};
+
+// One line that is neither blank nor a comment.
+bool parse_step(const StepLine& l, std::vector<ScriptStep>& steps, std::string& why) {
+  ScriptStep step;
+  step.line = l.number;
+  for (const StepKind& k : step_kinds)
+    if (k.verb == l.verb) return k.parse(l, step, steps, why);
+  why = "unknown step '" + std::string(l.verb) + "'";
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::string* error) {
@@ -79,78 +221,14 @@ std::optional<std::vector<ScriptStep>> parse_script(std::string_view text, std::
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string_view line = trim(raw);
-    if (line.empty() || line.front() == '#') {
-      if (end == text.size()) break;
-      continue;
-    }
-    // The text of type and line is everything after the word and one blank, blanks included.
-    std::string_view body = raw.substr(raw.find_first_not_of(" \t"));
-    std::vector<std::string_view> w = words(line);
-    std::string why;
-    ScriptStep step;
-    step.line = number;
-    auto fail = [&](const std::string& message) {
-      if (error) *error = "script line " + std::to_string(number) + ": " + message;
-      return std::nullopt;
-    };
-    const std::string_view verb = w[0];
-    if (verb == "type" || verb == "line") {
-      std::string_view typed;
-      if (body.size() > verb.size()) {
-        if (body[verb.size()] != ' ') return fail("unknown step '" + std::string(verb) + "'");
-        typed = body.substr(verb.size() + 1);
-      } else if (verb == "type") {
-        return fail("type needs a text");
+    if (!line.empty() && line.front() != '#') {
+      StepLine l{number, {}, raw.substr(raw.find_first_not_of(" \t")), words(line)};
+      l.verb = l.words[0];
+      std::string why;
+      if (!parse_step(l, steps, why)) {
+        if (error) *error = "script line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
       }
-      step.kind = ScriptStep::keys;
-      if (!keys_of_text(typed, step.key_texts, why)) return fail(why);
-      if (verb == "line") step.key_texts.push_back(key::enter);
-      steps.push_back(step);
-    } else if (verb == "enter") {
-      if (w.size() != 1) return fail("enter takes nothing");
-      step.kind = ScriptStep::keys;
-      step.key_texts.push_back(key::enter);
-      steps.push_back(step);
-    } else if (verb == "key") {
-      // A blank is a single character too: "key" and two blanks is the space bar.
-      if (w.size() == 1 && body == "key  ") w.push_back(body.substr(4, 1));
-      if (w.size() != 2) return fail("key takes one name");
-      auto k = key::from_name(w[1]);
-      if (!k && w[1].size() > 1) {
-        std::vector<std::string> one;
-        if (keys_of_text(w[1], one, why) && one.size() == 1) k = one[0];
-      }
-      if (!k) return fail("unknown key '" + std::string(w[1]) + "'");
-      step.kind = ScriptStep::keys;
-      step.key_texts.push_back(*k);
-      steps.push_back(step);
-    } else if (verb == "mouse" || verb == "click") {
-      bool click = verb == "click";
-      if (click ? w.size() != 3 : (w.size() != 3 && w.size() != 4))
-        return fail(click ? "click takes X Y" : "mouse takes X Y [B]");
-      if (!parse_int(w[1], 0, 639, step.x)) return fail("X must be 0 to 639");
-      if (!parse_int(w[2], 0, 199, step.y)) return fail("Y must be 0 to 199");
-      if (w.size() == 4 && !parse_int(w[3], 0, 3, step.buttons)) return fail("B must be 0 to 3");
-      step.kind = ScriptStep::mouse;
-      if (click) {
-        step.buttons = 1;
-        steps.push_back(step);
-        step.buttons = 0;
-      }
-      steps.push_back(step);
-    } else if (verb == "wait") {
-      if (w.size() != 1) return fail("wait takes nothing");
-      step.kind = ScriptStep::wait;
-      steps.push_back(step);
-    } else if (verb == "snap" || verb == "shot") {
-      if (w.size() < 2) return fail(std::string(verb) + " needs a file name");
-      std::string_view file = trim(body.substr(verb.size()));
-      step.kind = verb == "snap" ? ScriptStep::snap : ScriptStep::shot;
-      if (step.kind == ScriptStep::shot && !is_image_name(file)) return fail("shot needs a .png or .pbm file");
-      step.file = std::string(file);
-      steps.push_back(step);
-    } else {
-      return fail("unknown step '" + std::string(verb) + "'");
     }
     if (end == text.size()) break;
   }

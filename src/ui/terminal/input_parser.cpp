@@ -1,6 +1,7 @@
 #include "ui/terminal/input_parser.h"
 
 #include <charconv>
+#include <optional>
 #include <utility>
 
 #include "platform/keyboard.h"
@@ -68,84 +69,158 @@ std::string common_final_key(std::uint8_t f) {
   }
 }
 
+// A finished CSI sequence: its private prefix (< = > ?), parameters, intermediate bytes and final byte.
+struct Csi {
+  char prefix = 0;
+  std::string_view params;
+  std::string_view intermediates;
+  std::uint8_t final_byte = 0;
+};
+
+Csi split_csi(std::string_view s, std::uint8_t f) {
+  Csi c;
+  c.final_byte = f;
+  if (!s.empty() && (s[0] == '<' || s[0] == '=' || s[0] == '>' || s[0] == '?')) {
+    c.prefix = s[0];
+    s.remove_prefix(1);
+  }
+  if (auto i = s.find_first_of(" !\"#$%&'()*+,-./"); i != std::string_view::npos) {
+    c.intermediates = s.substr(i);
+    s = s.substr(0, i);
+  }
+  c.params = s;
+  return c;
+}
+
+// An SGR mouse report, or the answer to one of the start's queries (a mode report, the device
+// attributes); nothing for any other sequence with a prefix or intermediates.
+std::optional<InputEvent> answer_event(const Csi& c) {
+  InputEvent e;
+  if (c.prefix == '<' && (c.final_byte == 'M' || c.final_byte == 'm') && c.intermediates.empty()) {
+    auto n = numbers(c.params);
+    if (n.size() != 3) return std::nullopt;
+    e.kind = InputEvent::mouse;
+    e.code = n[0];
+    e.x = n[1];
+    e.y = n[2];
+    e.release = c.final_byte == 'm';
+    return e;
+  }
+  if (c.prefix == '?' && c.final_byte == 'y' && c.intermediates == "$") {
+    auto n = numbers(c.params);
+    if (n.size() != 2) return std::nullopt;
+    e.kind = InputEvent::mode_report;
+    e.mode = n[0];
+    e.value = n[1];
+    return e;
+  }
+  if (c.prefix == '?' && c.final_byte == 'c') {
+    e.kind = InputEvent::attributes;
+    e.text = std::string(c.params);
+    return e;
+  }
+  return std::nullopt;
+}
+
+// The key of a plain CSI sequence, or the empty text.
+std::string csi_key(const Csi& c) {
+  const auto n = numbers(c.params);
+  if (c.final_byte == '~') return tilde_key(n[0]);
+  if (c.final_byte == 'Z') return std::string("\0\x0f", 2);  // Shift-Tab
+  if (c.final_byte == 'R' && n.size() >= 2 && n[0] != 1) return {};  // a cursor position report, not F3
+  return common_final_key(c.final_byte);
+}
+
 }  // namespace
 
 void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
   for (char ch : bytes) {
-    auto b = static_cast<std::uint8_t>(ch);
+    const auto b = static_cast<std::uint8_t>(ch);
     if (utf8_need_ > 0) {
       utf8_byte(b, out);
       continue;
     }
     switch (state_) {
-      case State::ground:
-        ground_byte(b, out);
-        break;
-      case State::escape:
-        if (b == '[') {
-          state_ = State::csi;
-          seq_.clear();
-        } else if (b == 'O') {
-          state_ = State::ss3;
-          seq_.clear();
-        } else if (b == esc_byte) {
-          out.push_back(key_event(key::esc));
-        } else {
-          // Esc and a key at once (Alt held, or typed fast): both keys.
-          out.push_back(key_event(key::esc));
-          state_ = State::ground;
-          ground_byte(b, out);
-        }
-        break;
-      case State::csi:
-        if (b >= 0x20 && b <= 0x3f) {
-          seq_.push_back(static_cast<char>(b));
-          if (seq_.size() > max_sequence) state_ = State::skip_csi;
-        } else if (b >= 0x40 && b <= 0x7e) {
-          end_csi(b, out);
-        } else {
-          state_ = State::ground;  // a broken sequence: dropped, the byte read afresh
-          ground_byte(b, out);
-        }
-        break;
-      case State::ss3:
-        if (b >= 0x30 && b <= 0x3f && seq_.size() < max_sequence) {
-          seq_.push_back(static_cast<char>(b));  // modifier digits some terminals put in
-        } else if (b >= 0x40 && b <= 0x7e) {
-          end_ss3(b, out);
-        } else {
-          state_ = State::ground;
-          ground_byte(b, out);
-        }
-        break;
-      case State::legacy_mouse:
-        seq_.push_back(static_cast<char>(b));
-        if (seq_.size() == 3) {
-          InputEvent e;
-          e.kind = InputEvent::mouse;
-          int raw = static_cast<std::uint8_t>(seq_[0]) - 32;
-          e.x = static_cast<std::uint8_t>(seq_[1]) - 32;
-          e.y = static_cast<std::uint8_t>(seq_[2]) - 32;
-          e.release = (raw & 3) == 3 && (raw & 64) == 0;
-          e.code = raw;
-          out.push_back(e);
-          state_ = State::ground;
-        }
-        break;
-      case State::skip_csi:
-        if (b >= 0x40 && b <= 0x7e) {
-          state_ = State::ground;
-        } else if (b < 0x20 || b > 0x3f) {
-          state_ = State::ground;
-          ground_byte(b, out);
-        }
-        break;
-      case State::linux_function:
-        state_ = State::ground;
-        if (b >= 'A' && b <= 'E') out.push_back(key_event(key::function_key(b - 'A' + 1)));
-        break;
+      case State::ground: ground_byte(b, out); break;
+      case State::escape: escape_byte(b, out); break;
+      case State::csi: csi_byte(b, out); break;
+      case State::ss3: ss3_byte(b, out); break;
+      case State::legacy_mouse: legacy_mouse_byte(b, out); break;
+      case State::skip_csi: skip_csi_byte(b, out); break;
+      case State::linux_function: linux_function_byte(b, out); break;
     }
   }
+}
+
+void InputParser::escape_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (b == '[') {
+    state_ = State::csi;
+    seq_.clear();
+  } else if (b == 'O') {
+    state_ = State::ss3;
+    seq_.clear();
+  } else if (b == esc_byte) {
+    out.push_back(key_event(key::esc));
+  } else {
+    // Esc and a key at once (Alt held, or typed fast): both keys.
+    out.push_back(key_event(key::esc));
+    state_ = State::ground;
+    ground_byte(b, out);
+  }
+}
+
+void InputParser::csi_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (b >= 0x20 && b <= 0x3f) {
+    seq_.push_back(static_cast<char>(b));
+    if (seq_.size() > max_sequence) state_ = State::skip_csi;
+  } else if (b >= 0x40 && b <= 0x7e) {
+    end_csi(b, out);
+  } else {
+    state_ = State::ground;  // a broken sequence: dropped, the byte read afresh
+    ground_byte(b, out);
+  }
+}
+
+void InputParser::ss3_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (b >= 0x30 && b <= 0x3f && seq_.size() < max_sequence) {
+    seq_.push_back(static_cast<char>(b));  // modifier digits some terminals put in
+  } else if (b >= 0x40 && b <= 0x7e) {
+    end_ss3(b, out);
+  } else {
+    state_ = State::ground;
+    ground_byte(b, out);
+  }
+}
+
+// The three bytes after "CSI M": button code, column and row, each plus 32.
+void InputParser::legacy_mouse_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  seq_.push_back(static_cast<char>(b));
+  if (seq_.size() < 3) return;
+  InputEvent e;
+  e.kind = InputEvent::mouse;
+  const int raw = static_cast<std::uint8_t>(seq_[0]) - 32;
+  e.x = static_cast<std::uint8_t>(seq_[1]) - 32;
+  e.y = static_cast<std::uint8_t>(seq_[2]) - 32;
+  e.release = (raw & 3) == 3 && (raw & 64) == 0;
+  e.code = raw;
+  out.push_back(e);
+  state_ = State::ground;
+}
+
+// The rest of an overlong sequence, up to its final byte.
+void InputParser::skip_csi_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (b >= 0x40 && b <= 0x7e) {
+    state_ = State::ground;
+  } else if (b < 0x20 || b > 0x3f) {
+    state_ = State::ground;
+    ground_byte(b, out);
+  }
+}
+
+// The Linux console's F1 to F5: "CSI [" and a letter.
+void InputParser::linux_function_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  state_ = State::ground;
+  if (b >= 'A' && b <= 'E') out.push_back(key_event(key::function_key(b - 'A' + 1)));
 }
 
 void InputParser::ground_byte(std::uint8_t b, std::vector<InputEvent>& out) {
@@ -180,68 +255,21 @@ void InputParser::utf8_byte(std::uint8_t b, std::vector<InputEvent>& out) {
 
 void InputParser::end_csi(std::uint8_t f, std::vector<InputEvent>& out) {
   state_ = State::ground;
-  std::string_view s = seq_;
-  char prefix = 0;
-  if (!s.empty() && (s[0] == '<' || s[0] == '=' || s[0] == '>' || s[0] == '?')) {
-    prefix = s[0];
-    s.remove_prefix(1);
+  const Csi c = split_csi(seq_, f);
+  if (c.prefix != 0 || !c.intermediates.empty()) {
+    if (auto e = answer_event(c)) out.push_back(std::move(*e));
+    return;  // answers and keys this program never asks for are dropped
   }
-  std::string_view intermediates;
-  if (auto i = s.find_first_of(" !\"#$%&'()*+,-./"); i != std::string_view::npos) {
-    intermediates = s.substr(i);
-    s = s.substr(0, i);
-  }
-  if (prefix == '<' && (f == 'M' || f == 'm') && intermediates.empty()) {
-    auto n = numbers(s);
-    if (n.size() != 3) return;
-    InputEvent e;
-    e.kind = InputEvent::mouse;
-    e.code = n[0];
-    e.x = n[1];
-    e.y = n[2];
-    e.release = f == 'm';
-    out.push_back(e);
-    return;
-  }
-  if (prefix == '?' && f == 'y' && intermediates == "$") {
-    auto n = numbers(s);
-    if (n.size() != 2) return;
-    InputEvent e;
-    e.kind = InputEvent::mode_report;
-    e.mode = n[0];
-    e.value = n[1];
-    out.push_back(e);
-    return;
-  }
-  if (prefix == '?' && f == 'c') {
-    InputEvent e;
-    e.kind = InputEvent::attributes;
-    e.text = std::string(s);
-    out.push_back(e);
-    return;
-  }
-  if (prefix != 0 || !intermediates.empty()) return;  // answers and keys this program never asks for
-  if (f == 'M' && s.empty()) {
+  if (f == 'M' && c.params.empty()) {
     state_ = State::legacy_mouse;
     seq_.clear();
     return;
   }
-  if (f == '[' && s.empty()) {
+  if (f == '[' && c.params.empty()) {
     state_ = State::linux_function;
     return;
   }
-  auto n = numbers(s);
-  std::string k;
-  if (f == '~') {
-    k = tilde_key(n[0]);
-  } else if (f == 'Z') {
-    k = std::string("\0\x0f", 2);  // Shift-Tab
-  } else if (f == 'R' && n.size() >= 2 && n[0] != 1) {
-    return;  // a cursor position report, not F3
-  } else {
-    k = common_final_key(f);
-  }
-  if (!k.empty()) out.push_back(key_event(std::move(k)));
+  if (auto k = csi_key(c); !k.empty()) out.push_back(key_event(std::move(k)));
 }
 
 void InputParser::end_ss3(std::uint8_t f, std::vector<InputEvent>& out) {

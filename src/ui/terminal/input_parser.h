@@ -36,7 +36,14 @@ public:
 
 private:
   enum class State { ground, escape, csi, ss3, legacy_mouse, linux_function, skip_csi };
+  // One byte in each state.
   void ground_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void escape_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void csi_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void ss3_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void legacy_mouse_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void skip_csi_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void linux_function_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void utf8_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void end_csi(std::uint8_t final_byte, std::vector<InputEvent>& out);
   void end_ss3(std::uint8_t final_byte, std::vector<InputEvent>& out);

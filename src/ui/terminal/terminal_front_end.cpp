@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/image.h"
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
@@ -131,10 +132,13 @@ void TerminalFrontEnd::query_terminal(Machine& machine) {
   }
 }
 
-void TerminalFrontEnd::finish(Machine&) {
+void TerminalFrontEnd::finish(Machine& machine) {
   if (!started_) return;
   started_ = false;
-  if (recorder_) recorder_->flush();
+  if (recorder_) {
+    queue_.record_keys_read(machine, recorder_.get());  // the last keys read, such as the E that ended it
+    recorder_->flush();
+  }
   tty_.restore();
   term::signals::uninstall();
 }
@@ -260,7 +264,11 @@ void TerminalFrontEnd::wait_for_size() {
 
 void TerminalFrontEnd::screenshot(Machine& machine) {
   std::string why;
-  std::string name = save_screenshot(machine.screen, &why);
+  // No window shows the picture here: it is saved at the old monitor's shape, 1280 x 960 unless
+  // --image-scale asks for another size.
+  const int scale = options_.image_scale > 0 ? options_.image_scale : 2;
+  std::string name = save_screenshot(
+      scale_bits(screen_bits(machine.screen), picture_width(scale), picture_height(scale)), &why);
   if (name.empty()) {
     tty_.write_all("\a");
     return;
@@ -283,7 +291,7 @@ void TerminalFrontEnd::poll(Machine& machine, PollKind kind) {
   take_input(machine);
   bool delivered = queue_.deliver(machine, kind, recorder_.get());
   // Waits for input, unless something came or the program is about to read the keys waiting.
-  if (!delivered && (kind == PollKind::mouse || machine.keyboard.empty())) {
+  if (!delivered && queue_.may_idle(machine, kind)) {
     present(machine);
     int wait = parser_.pending() ? escape_wait_ms : idle_wait_ms;
     if (tty_.wait_input(wait)) {

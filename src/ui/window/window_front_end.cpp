@@ -1,5 +1,5 @@
-// The SDL2 window front end: the 640 x 200 screen in whole-pixel blocks, keys and mouse from the
-// window, and waits that sleep in the event queue.
+// The SDL2 window front end: the 640 x 200 screen scaled to the old monitor's 4:3 shape, keys and mouse
+// from the window, and waits that sleep in the event queue.
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 
 #include "platform/errors.h"
 #include "platform/image.h"
+#include "platform/picture.h"
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
@@ -33,12 +34,13 @@ bool shows_a_window(const std::string& driver) {
 constexpr Uint32 short_wait_ms = 10;
 constexpr Uint32 long_wait_ms = 50;
 constexpr int idle_polls_before_long_wait = 100;
-constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr std::uint32_t black = 0xFF000000u;
 
 class WindowFrontEnd : public FrontEnd {
 public:
-  explicit WindowFrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
+  explicit WindowFrontEnd(FrontEndOptions options)
+      : options_(std::move(options)),
+        scale_mode_(options_.integer_scale ? window::ScaleMode::integer : window::ScaleMode::fit) {}
   ~WindowFrontEnd() override { close(); }
 
   bool start(Machine& machine, std::string* error) override;
@@ -57,6 +59,7 @@ private:
   void save_screenshot(Machine& machine);
 
   FrontEndOptions options_;
+  window::ScaleMode scale_mode_;
   bool video_up_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -64,8 +67,11 @@ private:
 
   window::Layout layout_;
   double points_to_output_x_ = 1.0, points_to_output_y_ = 1.0;  // HiDPI: output pixels per window unit
-  bool must_present_ = true;  // the window shows something other than the last frame (exposed, resized)
+  bool must_present_ = true;   // the window shows something other than the last frame (exposed, resized)
+  bool must_redraw_ = true;    // the picture is to be scaled anew (a new layout)
 
+  // The picture as the window shows it, at the layout's size (what F12 saves), and its texture.
+  GreyImage picture_;
   std::vector<std::uint32_t> pixels_;
   struct CursorLook {
     bool shown = false;
@@ -104,31 +110,39 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
     return fail(("no display to open a window on (SDL's '" + driver + "' driver); set DISPLAY, or use --ui terminal").c_str());
   }
 
-  int w = 1280, h = 1000;
+  int w = 1024, h = 768;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) window::first_window_size(usable.w, usable.h, &w, &h);
+  SDL_DisplayMode display;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (SDL_GetDesktopDisplayMode(0, &display) != 0) {
+      display.w = usable.w;
+      display.h = usable.h;
+    }
+    window::first_window_size(display.w, display.h, usable.w, usable.h, scale_mode_, &w, &h);
+  }
   window_ = SDL_CreateWindow("STRIDEJOURNAL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) return fail("cannot open the window");
-  SDL_SetWindowMinimumSize(window_, Screen::width, window::block_height_for(1) * Screen::height);
+  int least_w = 0, least_h = 0;
+  window::least_window_size(scale_mode_, &least_w, &least_h);
+  SDL_SetWindowMinimumSize(window_, least_w, least_h);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return fail("cannot draw in the window");
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Screen::width,
-                               Screen::height);
-  if (!texture_) return fail("cannot draw in the window");
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  pixels_.assign(static_cast<std::size_t>(Screen::width * Screen::height), black);
   SDL_StartTextInput();
   refresh_layout();
+  if (!texture_) return fail("cannot draw in the window");
   follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
   machine.screen.mark_all_changed();
   present(machine);
   return true;
 }
 
-void WindowFrontEnd::finish(Machine&) {
+void WindowFrontEnd::finish(Machine& machine) {
   close();
-  if (recorder_) recorder_->flush();
+  if (recorder_) {
+    queue_.record_keys_read(machine, recorder_.get());  // the last keys read, such as the E that ended it
+    recorder_->flush();
+  }
   recorder_.reset();
 }
 
@@ -147,10 +161,10 @@ void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
   follow_pointer(machine);
   present(machine);
   const bool delivered = queue_.deliver(machine, kind, recorder_.get());
-  // With nothing handed over and no key waiting, sleep in the event queue until input arrives or the
-  // short time-out ends; the wait takes in what is already there without sleeping.
+  // With nothing handed over and no key waiting that the program reads, sleep in the event queue until
+  // input arrives or the short time-out ends; the wait takes in what is already there without sleeping.
   SDL_Event e;
-  const bool idle = !delivered && machine.keyboard.empty();
+  const bool idle = !delivered && queue_.may_idle(machine, kind);
   const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
   if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
     idle_polls_ = 0;
@@ -223,7 +237,17 @@ void WindowFrontEnd::refresh_layout() {
   int out_w = 0, out_h = 0, win_w = 0, win_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
   SDL_GetWindowSize(window_, &win_w, &win_h);
-  layout_ = window::fit_picture(out_w, out_h);
+  const window::Layout before = layout_;
+  layout_ = window::fit_picture(out_w, out_h, scale_mode_);
+  // The picture is drawn at its size in output pixels and copied one to one, so what F12 saves is
+  // what the window shows.
+  if (!texture_ || layout_.w != before.w || layout_.h != before.h) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layout_.w,
+                                 layout_.h);
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  }
+  must_redraw_ = true;
   points_to_output_x_ = win_w > 0 ? static_cast<double>(out_w) / win_w : 1.0;
   points_to_output_y_ = win_h > 0 ? static_cast<double>(out_h) / win_h : 1.0;
   must_present_ = true;
@@ -249,11 +273,13 @@ void WindowFrontEnd::present(Machine& machine) {
   const Screen& screen = machine.screen;
   CursorLook cursor{screen.cursor_shown(), screen.cursor_row(), screen.cursor_column()};
   if (!cursor.shown) cursor = CursorLook{};
-  if (screen.changed() || !(cursor == cursor_drawn_)) {
+  if (!texture_) return;
+  if (screen.changed() || !(cursor == cursor_drawn_) || must_redraw_) {
     draw_picture(screen);
     cursor_drawn_ = cursor;
+    must_redraw_ = false;
     machine.screen.clear_changes();
-    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Screen::width * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UpdateTexture(texture_, nullptr, pixels_.data(), picture_.width * static_cast<int>(sizeof(std::uint32_t)));
     must_present_ = true;
   }
   if (!must_present_) return;
@@ -266,28 +292,23 @@ void WindowFrontEnd::present(Machine& machine) {
 }
 
 void WindowFrontEnd::draw_picture(const Screen& screen) {
-  const std::vector<std::uint8_t> bits = screen_bits(screen);
-  for (int y = 0; y < Screen::height; ++y) {
-    for (int x = 0; x < Screen::width; ++x) {
-      const std::uint8_t byte = bits[static_cast<std::size_t>(y * Screen::row_bytes + x / 8)];
-      pixels_[static_cast<std::size_t>(y * Screen::width + x)] = (byte >> (7 - x % 8)) & 1 ? white : black;
-    }
-  }
+  std::vector<std::uint8_t> bits = screen_bits(screen);
   // The text cursor while a line is typed: the cell's lowest pixel row inverted, steady.
   if (screen.cursor_shown()) {
     const int column = std::min(screen.cursor_column(), Screen::text_cols);
     const int y = (screen.cursor_row() - 1) * 8 + 7;
-    for (int x = (column - 1) * 8; x < column * 8; ++x) {
-      std::uint32_t& p = pixels_[static_cast<std::size_t>(y * Screen::width + x)];
-      p = p == white ? black : white;
-    }
+    bits[static_cast<std::size_t>(y * Screen::row_bytes + column - 1)] ^= 0xFF;
   }
+  picture_ = scale_bits(bits, layout_.w, layout_.h);
+  pixels_.resize(picture_.pixels.size());
+  for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = black | (0x010101u * picture_.pixels[i]);
 }
 
 void WindowFrontEnd::save_screenshot(Machine& machine) {
   // The window's title says where the picture went, or why it did not; the screen is left alone.
   std::string why;
-  const std::string name = sj::save_screenshot(machine.screen, &why);
+  present(machine);  // the picture as it is shown now
+  const std::string name = sj::save_screenshot(picture_, &why);
   const std::string title = name.empty() ? "STRIDEJOURNAL - no picture: " + why : "STRIDEJOURNAL - saved " + name;
   SDL_SetWindowTitle(window_, title.c_str());
 }

@@ -1,0 +1,27 @@
+#include "ui/common/run.h"
+
+#include "platform/text_view.h"
+#include "ui/common/end_outputs.h"
+
+namespace sj {
+
+std::optional<RunResult> run_on_front_end(FrontEnd& front_end, ProgramMain program, const RunOptions& options,
+                                          std::string* why) {
+  Machine machine(front_end, MachineOptions{options.graphics, options.mouse}, options.data_dir);
+  if (!front_end.start(machine, why)) return std::nullopt;
+  RunResult result;
+  try {
+    result.status = program(machine, &result.last_words);
+  } catch (...) {
+    front_end.finish(machine);
+    throw;
+  }
+  front_end.finish(machine);
+  result.screen = screen_text(machine.screen);
+  if (!write_end_outputs(machine.screen, options.screen_out, options.image_out, options.image_scale) &&
+      result.status == 0)
+    result.status = 2;
+  return result;
+}
+
+}  // namespace sj
