@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "data/commands.h"
-#include "data/import_command.h"
 #include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/common/run.h"
@@ -34,6 +33,7 @@ struct Options {
   std::string record;
   std::string scale = "fit";
   int image_scale = -1;  // not given; from option_fault on 0, the exact 640 x 200 bitmap
+  std::string pixels = "auto";
   std::string data_dir;  // checked and resolved once parsing is done
 };
 
@@ -71,6 +71,11 @@ std::vector<CLI::Option*> add_program_options(CLI::App& app, Options& o) {
                                "the 4:3 picture of 640N x 480N instead of\n"
                                "the 640 x 200 bitmap (N from 1 to 8)")
                     ->type_name("N"));
+  own.push_back(app.add_option("--pixels", o.pixels,
+                               "terminal: the graphics screens as exact images\n"
+                               "(auto: what the terminal offers; cells inside\n"
+                               "tmux or screen)")
+                    ->type_name("auto|sixel|kitty|cells"));
   app.add_option("--data-dir", o.data_dir,
                  "the directory of the year files (default: the\n"
                  "current directory); F12 pictures and --record\n"
@@ -91,6 +96,8 @@ std::string option_fault(Options& o, const std::vector<CLI::Option*>& program_on
       return "option " + opt->get_name() + " needs a value";
   if (o.ui != "auto" && o.ui != "window" && o.ui != "terminal" && o.ui != "headless")
     return "--ui takes auto, window, terminal or headless, not '" + o.ui + "'";
+  if (o.pixels != "auto" && o.pixels != "sixel" && o.pixels != "kitty" && o.pixels != "cells")
+    return "--pixels takes auto, sixel, kitty or cells, not '" + o.pixels + "'";
   if (!o.image_out.empty() && !sj::is_image_name(o.image_out)) return "--image-out needs a .png or .pbm file";
   if (o.scale != "fit" && o.scale != "integer") return "--scale takes fit or integer, not '" + o.scale + "'";
   if (o.image_scale == -1) o.image_scale = 0;
@@ -116,7 +123,7 @@ std::optional<std::string> read_script(const std::string& name, std::string& fau
 
 // The front end called `ui`; nullptr with the message in `fault` when it cannot be made.
 std::unique_ptr<sj::FrontEnd> make_front_end(const std::string& ui, const Options& o, std::string& fault) {
-  const sj::FrontEndOptions interactive{o.record, o.scale == "integer", o.image_scale};
+  const sj::FrontEndOptions interactive{o.record, o.scale == "integer", o.image_scale, o.pixels};
   if (ui == "headless") {
     const auto text = read_script(o.script, fault);
     if (!text) return nullptr;
@@ -179,9 +186,13 @@ int main(int argc, char** argv) {
   Options o;
   const std::vector<CLI::Option*> program_only = add_program_options(app, o);
 
+  // The commands without a screen; a new one is one more name here.
   sj::CommandLine line;
-  // One line per command.
-  sj::add_import_command(app, line);
+  for (auto add_command :
+       {sj::add_export_command, sj::add_check_command, sj::add_repair_command, sj::add_edit_command,
+        sj::add_import_command})
+    add_command(app, line);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) command->group("Commands");
   app.require_subcommand(0, 1);
 
   try {

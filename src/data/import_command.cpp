@@ -1,4 +1,5 @@
-#include "data/import_command.h"
+// The `import` command on the command line: its options, and the run it starts.
+#include "data/commands.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -28,7 +29,7 @@ struct ImportArgs {
 }  // namespace
 
 void add_import_command(CLI::App& app, CommandLine& line) {
-  CLI::App* command = app.add_subcommand("import", "add runs from GPX, TCX, FIT and CSV files to the year files");
+  CLI::App* command = app.add_subcommand("import", "runs from GPX, TCX, FIT and CSV files into the year files");
   command->footer(import_footer);
   auto args = std::make_shared<ImportArgs>();
   command->add_flag("--dry-run", args->options.dry_run, "say what would be added, and write nothing");

@@ -15,6 +15,7 @@ struct FrontEndOptions {
   std::string record_file;  // --record: the run's input written as a script
   bool integer_scale = false;  // --scale integer: the window keeps to whole-number scales of each axis
   int image_scale = 0;         // --image-scale: the terminal's F12 picture at 640N x 480N (0: the default)
+  std::string pixels = "auto";  // --pixels auto|sixel|kitty|cells: images in the terminal
 };
 
 // Calls come in this order: start once; then, only if it succeeded, the Host calls (poll, beep) from

@@ -30,6 +30,7 @@ TEST(Cli, HelpVersionAndBadOptions) {
   } bad[] = {
       {"unknown-option", {"--bogus"}},
       {"ui-value", {"--ui", "teletype"}},
+      {"pixels-value", {"--script", "-", "--pixels", "ascii"}},
       {"script-without-file", {"--script"}},
       {"image-ending", {"--script", "-", "--image-out", "screen.gif"}},
       {"scale-value", {"--ui", "window", "--scale", "sharp"}},

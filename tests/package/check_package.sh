@@ -86,7 +86,7 @@ grep -q '10/30/88    26.2   199: 7' "$work/races.out" || { fault "the race table
 man_text=$(zcat "$root/usr/share/man/man1/stridejournal.1.gz" | sed 's/\\-/-/g')
 completion=$root/usr/share/bash-completion/completions/stridejournal
 options_of() { "$program" "$@" --help | grep -o -- '--[a-z][a-z-]*' | sort -u; }
-commands=$("$program" --help | awk 'tolower($0) ~ /^subcommands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }')
+commands=$("$program" --help | awk 'tolower($0) ~ /^(sub)?commands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }')
 for command in program $commands; do
   if [ "$command" = program ]; then args=(); else args=("$command"); fi
   table_line=$(grep -E "^ *\[$command\]=" "$completion")

@@ -31,6 +31,10 @@ std::string describe(const InputEvent& e) {
       return "mode " + std::to_string(e.mode) + " " + std::to_string(e.value);
     case InputEvent::attributes:
       return "attributes " + e.text;
+    case InputEvent::string_answer:
+      return "apc " + e.text;
+    case InputEvent::report:
+      return "report " + e.text;
   }
   return "?";
 }
@@ -123,6 +127,14 @@ const std::vector<Case> cases = {
     {"mode_report", {"\x1b[?1003;2$y"}, {"mode 1003 2"}},
     {"mode_report_unknown_mode", {"\x1b[?1016;0$y"}, {"mode 1016 0"}},
     {"device_attributes", {"\x1b[?1;2c"}, {"attributes 1;2"}},
+    {"kitty_answer", {"\x1b_Gi=31;OK\x1b\\", "x"}, {"apc Gi=31;OK", "key x"}},
+    {"kitty_answer_split_over_reads", {"\x1b_Gi=3", "1;OK\x1b", "\\"}, {"apc Gi=31;OK"}},
+    {"apc_overlong_cut", {"\x1b_" + std::string(5000, 'G') + "\x1b\\y"}, {"apc " + std::string(64, 'G'), "key y"}},
+    {"apc_broken_by_a_sequence", {"\x1b_Gi=31\x1b[A"}, {"key up"}},
+    {"apc_cut_at_the_wait", {"\x1b_Gi=31;O"}, {}, true},
+    {"esc_underscore_typed", {"\x1b_"}, {"key esc", "key _"}, true},
+    {"cell_size_report", {"\x1b[6;13;6t"}, {"report 6;13;6t"}},
+    {"sixel_geometry_report", {"\x1b[?2;0;1000;1000S"}, {"report ?2;0;1000;1000S"}},
 };
 
 class InputParserCases : public ::testing::TestWithParam<Case> {};
@@ -144,6 +156,18 @@ TEST(InputParser, PendingWhileASequenceIsOpen) {
   EXPECT_FALSE(p.pending());
   p.feed("\xc3", events);
   EXPECT_TRUE(p.pending()) << "half a UTF-8 character";
+}
+
+// A garbled answer that never ends holds the keys only until the wait for the rest of a sequence.
+TEST(InputParser, UnendedAnswerGivesTheKeysBackAfterTheWait) {
+  InputParser p;
+  std::vector<InputEvent> events;
+  p.feed("\x1b_Gi=31;", events);
+  EXPECT_TRUE(p.pending());
+  p.timeout(events);
+  p.feed("k", events);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(describe(events[0]), "key k");
 }
 
 // Characters of the code page reach the program as their code; needs the code page table.

@@ -119,6 +119,13 @@ std::optional<InputEvent> answer_event(const Csi& c) {
     e.text = std::string(c.params);
     return e;
   }
+  // The cell size (CSI 6 ; h ; w t) and the largest sixel image (CSI ? 2 ; 0 ; w ; h S), as they came.
+  if (((c.prefix == 0 && c.final_byte == 't') || (c.prefix == '?' && c.final_byte == 'S')) && c.intermediates.empty()) {
+    e.kind = InputEvent::report;
+    e.text = (c.prefix != 0 ? std::string(1, c.prefix) : std::string()) + std::string(c.params) +
+             static_cast<char>(c.final_byte);
+    return e;
+  }
   return std::nullopt;
 }
 
@@ -148,6 +155,8 @@ void InputParser::feed(std::string_view bytes, std::vector<InputEvent>& out) {
       case State::legacy_mouse: legacy_mouse_byte(b, out); break;
       case State::skip_csi: skip_csi_byte(b, out); break;
       case State::linux_function: linux_function_byte(b, out); break;
+      case State::apc:
+      case State::apc_escape: apc_byte(b, out); break;
     }
   }
 }
@@ -158,6 +167,9 @@ void InputParser::escape_byte(std::uint8_t b, std::vector<InputEvent>& out) {
     seq_.clear();
   } else if (b == 'O') {
     state_ = State::ss3;
+    seq_.clear();
+  } else if (b == '_') {
+    state_ = State::apc;
     seq_.clear();
   } else if (b == esc_byte) {
     out.push_back(key_event(key::esc));
@@ -223,6 +235,31 @@ void InputParser::linux_function_byte(std::uint8_t b, std::vector<InputEvent>& o
   if (b >= 'A' && b <= 'E') out.push_back(key_event(key::function_key(b - 'A' + 1)));
 }
 
+// An application program command's text, up to its ESC \ (ST); a longer one than any answer is cut, the
+// rest skipped. ESC and anything else ends it broken: the ESC begins a sequence (a key) afresh.
+void InputParser::apc_byte(std::uint8_t b, std::vector<InputEvent>& out) {
+  if (state_ == State::apc_escape) {
+    if (b == '\\') {
+      InputEvent e;
+      e.kind = InputEvent::string_answer;
+      e.text = seq_;
+      out.push_back(e);
+      state_ = State::ground;
+    } else {
+      state_ = State::escape;
+      escape_byte(b, out);
+    }
+    return;
+  }
+  if (b == esc_byte) {
+    state_ = State::apc_escape;
+  } else if (b == 0x07 || b == 0x9c) {
+    state_ = State::ground;  // BEL or the 8-bit ST: ended, but no answer this program asked for
+  } else if (seq_.size() < max_sequence) {
+    seq_.push_back(static_cast<char>(b));
+  }
+}
+
 void InputParser::ground_byte(std::uint8_t b, std::vector<InputEvent>& out) {
   if (b == esc_byte) {
     state_ = State::escape;
@@ -256,7 +293,7 @@ void InputParser::utf8_byte(std::uint8_t b, std::vector<InputEvent>& out) {
 void InputParser::end_csi(std::uint8_t f, std::vector<InputEvent>& out) {
   state_ = State::ground;
   const Csi c = split_csi(seq_, f);
-  if (c.prefix != 0 || !c.intermediates.empty()) {
+  if (c.prefix != 0 || !c.intermediates.empty() || f == 't') {
     if (auto e = answer_event(c)) out.push_back(std::move(*e));
     return;  // answers and keys this program never asks for are dropped
   }
@@ -284,10 +321,10 @@ void InputParser::end_ss3(std::uint8_t f, std::vector<InputEvent>& out) {
 void InputParser::timeout(std::vector<InputEvent>& out) {
   if (state_ == State::escape) {
     out.push_back(key_event(key::esc));
-  } else if ((state_ == State::csi || state_ == State::ss3) && seq_.empty()) {
-    // Esc followed by '[' or 'O' and nothing more: the user typed them.
+  } else if ((state_ == State::csi || state_ == State::ss3 || state_ == State::apc) && seq_.empty()) {
+    // Esc followed by '[', 'O' or '_' and nothing more: the user typed them.
     out.push_back(key_event(key::esc));
-    out.push_back(key_event(state_ == State::csi ? "[" : "O"));
+    out.push_back(key_event(state_ == State::csi ? "[" : state_ == State::ss3 ? "O" : "_"));
   }
   state_ = State::ground;
   utf8_need_ = 0;

@@ -14,6 +14,8 @@ struct InputEvent {
     mouse,        // an xterm mouse report (SGR or the legacy three-byte form)
     mode_report,  // DECRPM answer: mode, value (0 unknown mode, 1/2 set/reset, 3/4 permanent)
     attributes,   // the primary device attributes answer (sent last, so it ends a query round)
+    string_answer,  // text: an application program command (ESC _ ... ESC \ ), the kitty graphics answers
+    report,         // text: a CSI report other answers do not cover (window "6;13;6t", "?2;0;800;480S")
   } kind = key;
   std::string text;
   // mouse: the button code as sent (bits 0-1 button, 32 motion, 64 wheel), the column and row (or the
@@ -35,7 +37,7 @@ public:
   void timeout(std::vector<InputEvent>& out);
 
 private:
-  enum class State { ground, escape, csi, ss3, legacy_mouse, linux_function, skip_csi };
+  enum class State { ground, escape, csi, ss3, legacy_mouse, linux_function, skip_csi, apc, apc_escape };
   // One byte in each state.
   void ground_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void escape_byte(std::uint8_t b, std::vector<InputEvent>& out);
@@ -44,12 +46,13 @@ private:
   void legacy_mouse_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void skip_csi_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void linux_function_byte(std::uint8_t b, std::vector<InputEvent>& out);
+  void apc_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void utf8_byte(std::uint8_t b, std::vector<InputEvent>& out);
   void end_csi(std::uint8_t final_byte, std::vector<InputEvent>& out);
   void end_ss3(std::uint8_t final_byte, std::vector<InputEvent>& out);
 
   State state_ = State::ground;
-  std::string seq_;  // CSI parameter and intermediate bytes, or the legacy mouse bytes
+  std::string seq_;  // CSI parameter and intermediate bytes, the legacy mouse bytes, or an APC's text
   char32_t utf8_value_ = 0;
   int utf8_need_ = 0;
 };

@@ -2,6 +2,7 @@
 // SGR-pixels) turned into a position on the 640 x 200 screen and the button bits held.
 #pragma once
 #include "ui/common/input_queue.h"
+#include "ui/terminal/image_geometry.h"
 #include "ui/terminal/input_parser.h"
 
 namespace sj::term {
@@ -18,6 +19,8 @@ public:
   }
   void set_pixel_reports(bool on, int cell_width = 0, int cell_height = 0);
   bool pixel_reports() const { return pixels_; }
+  // While the screen is shown as an image, where it lies (the tracker keeps the pointer); null: cells.
+  void set_image(const ImageGeometry* image) { image_ = image; }
 
   // The state after a mouse report.
   PointerState apply(const InputEvent& report);
@@ -27,6 +30,7 @@ private:
   int rows_before_ = 0, columns_before_ = 0;
   bool pixels_ = false;
   int cell_width_ = 8, cell_height_ = 8;
+  const ImageGeometry* image_ = nullptr;
   PointerState state_;
 };
 

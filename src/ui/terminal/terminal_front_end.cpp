@@ -2,6 +2,7 @@
 // keys from raw input, the pointer from xterm mouse reports, and the terminal left as it was found.
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ui/terminal/painter.h"
 #include "ui/terminal/pointer.h"
 #include "ui/terminal/signals.h"
+#include "ui/terminal/terminal_images.h"
 #include "ui/terminal/tty.h"
 
 namespace sj {
@@ -66,6 +68,7 @@ private:
   term::PointerTracker pointer_;
   ui::InputQueue queue_;
   term::Painter painter_;
+  term::TerminalImages images_;
   std::unique_ptr<Recorder> recorder_;
   term::TtySize size_;
   bool started_ = false;
@@ -117,13 +120,17 @@ bool TerminalFrontEnd::start(Machine& machine, std::string* error) {
 // terminal does not answer mode queries (tmux, for one), and its mouse is taken on trust.
 void TerminalFrontEnd::query_terminal(Machine& machine) {
   size_ = tty_.size();
-  tty_.write_all("\x1b[?1003$p\x1b[?1016$p\x1b[c");
+  images_.configure(term::parse_pixel_choice(options_.pixels).value_or(term::PixelChoice::automatic),
+                    term::inside_multiplexer(std::getenv("TMUX"), std::getenv("STY"), std::getenv("TERM")));
+  tty_.write_all("\x1b[?1003$p\x1b[?1016$p" + images_.queries() + "\x1b[c");
   auto until = Clock::now() + std::chrono::milliseconds(query_wait_ms);
   while (!attributes_seen_ && !tty_.gone()) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) break;
     if (tty_.wait_input(static_cast<int>(left))) take_input(machine);
   }
+  images_.decide();
+  if (std::string undo = images_.undo_bytes(); !undo.empty()) tty_.switch_on("", undo);
   if (mode_1003_ == 0 && machine.mouse.installed()) {
     // The terminal says it cannot report the pointer: the run is one on a PC without a mouse, or
     // the month picker, which reads only the mouse, could never be left.
@@ -150,7 +157,8 @@ void TerminalFrontEnd::end_run(int status, std::string words) {
 void TerminalFrontEnd::layout() {
   size_ = tty_.size();
   too_small_ = size_.rows < Screen::text_rows || size_.columns < Screen::text_cols;
-  std::string out = "\x1b[0m\x1b[2J\x1b[H";
+  std::string out = images_.layout(too_small_ ? term::TtySize{} : size_) + "\x1b[0m\x1b[2J\x1b[H";
+  pointer_.set_image(nullptr);
   if (too_small_) {
     out += small_message(size_);
     out += "\x1b[?25l";
@@ -174,6 +182,20 @@ void TerminalFrontEnd::present(Machine& machine) {
   bool cursor_moved = s.cursor_shown() != cursor_shown_ ||
                       (s.cursor_shown() && (s.cursor_row() != cursor_row_ || s.cursor_column() != cursor_column_));
   if (!redraw_all_ && !s.changed() && !cursor_moved) return;
+  std::string image_bytes;
+  bool cells_lost = false;
+  bool as_image = images_.present(s, &image_bytes, &cells_lost);
+  pointer_.set_image(images_.shown_area());
+  tty_.write_all(image_bytes);
+  if (as_image) {
+    s.clear_changes();
+    redraw_all_ = false;
+    return;
+  }
+  if (cells_lost) {
+    painter_.forget();
+    redraw_all_ = true;
+  }
   for (int r = 1; r <= Screen::text_rows; ++r)
     for (int c = 1; c <= Screen::text_cols; ++c)
       if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
@@ -220,6 +242,11 @@ void TerminalFrontEnd::handle(Machine& machine, std::vector<term::InputEvent>& e
         break;
       case term::InputEvent::attributes:
         attributes_seen_ = true;
+        images_.take(e);
+        break;
+      case term::InputEvent::string_answer:
+      case term::InputEvent::report:
+        images_.take(e);
         break;
     }
   }
@@ -274,8 +301,9 @@ void TerminalFrontEnd::screenshot(Machine& machine) {
     return;
   }
   // Below the screen when there is room; the screen itself is never written over.
-  int below = (size_.rows - Screen::text_rows) / 2 + Screen::text_rows + 1;
-  if (!too_small_ && below <= size_.rows) {
+  int below = images_.shown_area() ? images_.row_below()
+                                    : (size_.rows - Screen::text_rows) / 2 + Screen::text_rows + 1;
+  if (!too_small_ && below > 0 && below <= size_.rows) {
     tty_.write_all("\x1b[" + std::to_string(below) + ";" +
                    std::to_string((size_.columns - Screen::text_cols) / 2 + 1) + "H\x1b[0m\x1b[2Ksaved " +
                    name);
