@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "data/export_rows.h"
 #include "data/import_files.h"
 #include "data/import_plan.h"
 #include "data/year_append.h"
@@ -58,7 +59,7 @@ std::string run_text(const Decision& d, bool raw) {
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(d.miles));
     miles = text;
   }
-  return d.date_text + " " + d.run_type + " " + miles + " mi " +
+  return d.date_text + " " + pc_text_utf8(d.run_type) + " " + miles + " mi " +
          clock_text(static_cast<double>(d.minutes) * 60 + d.seconds);
 }
 
