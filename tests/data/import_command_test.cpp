@@ -4,7 +4,12 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+
+#include "data/year_lock.h"
+#include "log/year_file.h"
 
 #include "data/import_fixtures.h"
 
@@ -77,6 +82,26 @@ TEST(ImportCommand, ExitStatusesAndDataDirectory) {
   const Ended again = run(dir, {"import", "--data-dir", "years", "run.gpx"});
   EXPECT_EQ(again.out, "run.gpx: 2024-05-12 T 3.11 mi 0:25:00: already in 24.DAT line 1\n"
                        "0 runs added, 1 already there, 0 not a run, 0 files unreadable\n");
+}
+
+// Another session appending while the import runs: the import waits for the year file's lock, then writes
+// behind what the other session wrote, and neither record is lost.
+TEST(ImportCommand, WaitsForTheLockAndLosesNothing) {
+  ScratchDir dir;
+  dir.write("run.gpx", track);
+  std::filesystem::create_directories(dir / "years");
+  const std::string year = dir / "years/24.DAT";
+  Ended import;
+  std::thread other;
+  {
+    const YearFileLockSeam held(year);
+    other = std::thread([&] { import = run(dir, {"import", "--data-dir", "years", "run.gpx"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    YearFile::open_for_appending(year)->append("R, 6  1 24 3.1  20  5 \r\n");
+  }
+  other.join();
+  ASSERT_EQ(import.status, 0) << import.out << import.err;
+  EXPECT_EQ(dir.read("years/24.DAT"), "R, 6  1 24 3.1  20  5 \r\nT, 5  12 24 3.11  25  0 \r\n");
 }
 
 }  // namespace
