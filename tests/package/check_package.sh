@@ -89,7 +89,7 @@ options_of() { "$program" "$@" --help | grep -o -- '--[a-z][a-z-]*' | sort -u; }
 commands=$("$program" --help | awk 'tolower($0) ~ /^(sub)?commands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }')
 for command in program $commands; do
   if [ "$command" = program ]; then args=(); else args=("$command"); fi
-  table_line=$(grep -E "^ *\[$command\]=" "$completion")
+  table_line=$(grep -E "^ *\[$command\]=\"" "$completion")  # the options' lines are quoted lists
   [ -n "$table_line" ] || fault "the completion has no line for the command $command"
   [ "$command" = program ] || grep -qw -- "$command" <<<"$man_text" || fault "the man page lacks the command $command"
   for option in $(options_of "${args[@]}"); do
@@ -137,6 +137,14 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   check_completion "auto headless terminal window " stridejournal --ui ""
   check_completion "window " stridejournal --ui=w
   check_completion "--screen-out --script " stridejournal --ui terminal --scr
+  [ -z "$commands" ] || check_completion "$(printf '%s\n' $commands | sort | tr '\n' ' ')" stridejournal ""
+  # The year files of the data directory, for the commands that take them.
+  mkdir -p "$work/years" && touch "$work/years/88.DAT" "$work/years/89.dat" "$work/years/notes.txt"
+  for command in $commands; do
+    if grep -qE "^ *\[$command\]=@year" "$completion"; then
+      check_completion "88.DAT 89.dat " stridejournal "$command" --data-dir "$work/years" ""
+    fi
+  done
 else
   missing+=(bash-completion)
 fi
