@@ -81,6 +81,17 @@ printf 'key x\nkey Y\nline 88\nwait\nkey R\nwait\n' >"$work/races.txt"
 (cd "$work/year" && "$program" --script "$work/races.txt" --screen-out "$work/races.out") || fault "headless run failed"
 grep -q '10/30/88    26.2   199: 7' "$work/races.out" || { fault "the race table of 88 is not shown"; cat "$work/races.out" >&2; }
 
+# The installed activity examples import into an empty data directory, each as one run.
+if "$program" --help | grep -qE '^ +import '; then
+  mkdir "$work/imported"
+  activities=()
+  for f in "$doc"/examples/*; do
+    case $f in *.fit|*.gpx|*.tcx|*.csv) activities+=("$f") ;; esac
+  done
+  said=$("$program" import --data-dir "$work/imported" "${activities[@]}") || fault "import of the examples failed: $said"
+  grep -q "^${#activities[@]} runs added" <<<"$said" || fault "the examples did not import as ${#activities[@]} runs: $said"
+fi
+
 # Every command and option the program lists in its --help (and each command in its own) is in the man
 # page and in the completion: the completion's table has a line for the command that names each option.
 man_text=$(zcat "$root/usr/share/man/man1/stridejournal.1.gz" | sed 's/\\-/-/g')
