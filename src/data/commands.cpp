@@ -6,6 +6,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "data/year_files.h"
+
 namespace sj {
 
 void add_data_dir_option(CLI::App& command, std::string& into) {
@@ -21,6 +23,21 @@ std::string data_dir_for(const std::string& own, const CommandLine& line) {
     return {};
   }
   return dir;
+}
+
+std::optional<std::vector<std::string>> chosen_year_files(const std::string& dir,
+                                                          const std::vector<std::string>& years) {
+  if (years.empty()) return year_file_names(dir);
+  std::vector<std::string> names;
+  for (const std::string& year : years) {
+    const auto name = year_file_of(year);
+    if (!name) {
+      std::cerr << "stridejournal: '" << year << "' names no year file (give 88 or 88.DAT)\n";
+      return std::nullopt;
+    }
+    names.push_back(*name);
+  }
+  return names;
 }
 
 }  // namespace sj

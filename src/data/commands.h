@@ -3,7 +3,9 @@
 // one that was chosen.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -24,10 +26,20 @@ void add_data_dir_option(CLI::App& command, std::string& into);
 // Empty when it does not exist, with the reason on standard error.
 std::string data_dir_for(const std::string& own, const CommandLine& line);
 
+// The year files a command works on: the ones its YEAR arguments name (88 or 88.DAT), else every year
+// file of the directory. Nullopt when an argument names no year file (the reason on standard error).
+std::optional<std::vector<std::string>> chosen_year_files(const std::string& dir,
+                                                          const std::vector<std::string>& years);
+
 // The exit status of a command line that made no sense (an unknown option, a bad value).
 constexpr int bad_usage_status = 2;
 
 // One registration function per command, each in a file of its own (src/data/<name>_command.cpp): it
 // adds a subcommand with its options and --data-dir, and on being chosen sets `line.run`.
+void add_export_command(CLI::App& app, CommandLine& line);
+void add_check_command(CLI::App& app, CommandLine& line);
+void add_repair_command(CLI::App& app, CommandLine& line);
+void add_edit_command(CLI::App& app, CommandLine& line);
+void add_import_command(CLI::App& app, CommandLine& line);
 
 }  // namespace sj

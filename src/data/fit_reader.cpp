@@ -202,7 +202,8 @@ private:
       if (field_value(data, f, d.big_endian, v)) {
         switch (f.number) {
           case field_start_time:
-            if (v >= first_absolute_time) {
+            // A date_time is 32 bits; a wider field holding more is no time of this calendar.
+            if (v >= first_absolute_time && v <= 0xFFFFFFFF) {
               s.start_unix = fit_epoch_unix + static_cast<std::int64_t>(v);
               s.has_start = true;
             }

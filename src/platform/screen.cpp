@@ -147,43 +147,41 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
 }
 
 // Rows 2 to 24 move up to rows 1 to 23 and row 24 is blanked; only cells whose content differs are marked.
-// The comparison runs along whole pixel rows (a cell's eight bytes lie a row apart), then each text
-// row moves in one copy.
 void Screen::scroll_up() {
   if (mode_ == 2) {
-    // Eight bytes at a time: a word of differences per eight cells, looked into only when not zero.
-    constexpr int words = row_bytes / 8;
+    // The eight pixel lines of a text row against those of the row below it (blank below row 24), folded
+    // eight bytes at a time into one line of differences, whose bytes not 0 are the cells that change: the
+    // line editor scrolls at every answer at the foot of the screen, so this stays a plain pass.
     static_assert(row_bytes % 8 == 0);
-    std::uint8_t* bits = bits_.data();
+    constexpr std::size_t words = row_bytes / 8;
     for (int r = 1; r <= 24; ++r) {
-      std::array<std::uint64_t, words> differs{};
-      const std::uint8_t* here = bits + 8 * (r - 1) * row_bytes;
-      for (int i = 0; i < 8; ++i, here += row_bytes) {
-        for (int w = 0; w < words; ++w) {
+      std::array<std::uint64_t, words> difference{};
+      for (std::size_t i = 0; i < 8; ++i) {
+        const std::uint8_t* here = &bits_[(8 * static_cast<std::size_t>(r - 1) + i) * row_bytes];
+        for (std::size_t w = 0; w < words; ++w) {
           std::uint64_t a = 0, b = 0;
           std::memcpy(&a, here + 8 * w, 8);
-          if (r < 24) std::memcpy(&b, here + row_bytes * 8 + 8 * w, 8);
-          differs[static_cast<std::size_t>(w)] |= a ^ b;
+          if (r < 24) std::memcpy(&b, here + 8 * row_bytes + 8 * w, 8);
+          difference[w] |= a ^ b;
         }
       }
-      for (int w = 0; w < words; ++w) {
-        if (differs[static_cast<std::size_t>(w)] == 0) continue;
-        std::uint8_t bytes[8];
-        std::memcpy(bytes, &differs[static_cast<std::size_t>(w)], 8);
-        for (int k = 0; k < 8; ++k)
-          if (bytes[k]) mark_cell(r, 8 * w + k + 1);
-      }
+      std::array<std::uint8_t, row_bytes> cells{};
+      std::memcpy(cells.data(), difference.data(), row_bytes);
+      for (int c = 1; c <= text_cols; ++c)
+        if (cells[static_cast<std::size_t>(c - 1)] != 0) mark_cell(r, c);
     }
-    std::memmove(bits, bits + 8 * row_bytes, 184 * row_bytes);
-    std::memset(bits + 184 * row_bytes, 0, 8 * row_bytes);
   } else {
-    for (int r = 1; r <= 24; ++r) {
-      const std::uint8_t* here = chars_.data() + cell_index(r, 1);
-      for (int c = 0; c < text_cols; ++c)
-        if (here[c] != (r < 24 ? here[c + text_cols] : 32)) mark_cell(r, c + 1);
-    }
-    std::memmove(chars_.data(), chars_.data() + text_cols, 23 * text_cols);
-    std::memset(chars_.data() + 23 * text_cols, 32, text_cols);
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= text_cols; ++c)
+        if (chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32)) mark_cell(r, c);
+  }
+  if (mode_ == 2) {
+    auto first = bits_.begin();
+    std::copy(first + 8 * row_bytes, first + 192 * row_bytes, first);
+    std::fill(first + 184 * row_bytes, first + 192 * row_bytes, 0);
+  } else {
+    std::copy(chars_.begin() + text_cols, chars_.begin() + 24 * text_cols, chars_.begin());
+    std::fill(chars_.begin() + 23 * text_cols, chars_.begin() + 24 * text_cols, std::uint8_t{32});
   }
 }
 

@@ -75,9 +75,10 @@ TEST(FitReader, InvalidAndOddFieldsAreAbsent) {
   // A relative time (seconds since power-on), a float where an integer belongs, a field cut narrower.
   w.define(0, fit_message::session, {{2, 4, uint32}, {8, 4, float32}, {9, 2, uint32}, {5, 1, enum_}});
   w.data(0, {5000, 0x3F800000, 1000, 1});
-  // Sport and sub-sport in wider fields: a value beyond one byte is no sport.
-  w.define(0, fit_message::session, {{5, 2, uint16}, {6, 2, uint16}});
-  w.data(0, {257, 3});
+  // Wider fields than the profile's: a sport beyond one byte is no sport, and a start time beyond 32 bits
+  // no time (a fuzzer found the latter overflowing the Unix time).
+  w.define(0, fit_message::session, {{5, 2, uint16}, {6, 2, uint16}, {2, 8, 0x8F}});
+  w.data(0, {257, 3, 0xFFFFFFFFFFFFFFF0ull});
   FitResult r = read_fit(w.file());
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(r.sessions.size(), 4u);
@@ -101,6 +102,7 @@ TEST(FitReader, InvalidAndOddFieldsAreAbsent) {
 
   EXPECT_EQ(r.sessions[3].sport, -1);
   EXPECT_EQ(r.sessions[3].sub_sport, 3);
+  EXPECT_FALSE(r.sessions[3].has_start);
 }
 
 // Bytes of a file with one byte changed, or cut to a length.

@@ -1,0 +1,39 @@
+// The year files of a data directory as the commands see them: which there are, the name a YEAR
+// argument stands for, their bytes, and a file replaced whole (temporary file, flush, rename).
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sj {
+
+// The names of the year files in `dir` (NN.DAT: a regular file whose name ends in ".DAT"), in name order.
+std::vector<std::string> year_file_names(const std::string& dir);
+
+// The year file a YEAR argument names: 88 or 88.DAT both name 88.DAT. Nullopt for a name that would
+// reach out of the data directory (a "/" in it) or is empty.
+std::optional<std::string> year_file_of(std::string_view year);
+
+// The whole file; false with the system's reason in `error`.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string* error);
+
+// Writes `bytes` as the file `path` by a temporary file beside it, flushed to disk and renamed over
+// the name, so that the name holds either the old bytes or all of the new ones. `mode`: the new file's
+// permission bits. `unchanged`, when given, is asked right before the rename whether the file still is as
+// it was read; when it is not, nothing is replaced. False with the reason in `error`; the temporary file
+// is then gone.
+bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error,
+                  const std::function<bool()>& unchanged = {});
+
+// The permission bits of an existing file; for a missing one, those a new file gets (0666 less the umask).
+unsigned file_mode(const std::string& path);
+
+// Makes `copy` a copy of the file `path` that did not exist before: a second name for the same file
+// where the file system allows it, else a copy of `bytes` (the file's content). False when `copy`
+// exists already (`exists` set) or cannot be made (the reason in `error`).
+bool keep_copy(const std::string& path, std::string_view bytes, const std::string& copy, bool* exists,
+               std::string* error);
+
+}  // namespace sj

@@ -1,0 +1,145 @@
+// The commands from outside: their exit statuses and messages, --data-dir and STRIDEJOURNAL_DIR, and
+// the program itself working on the year files of a data directory.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "acceptance/program_run.h"
+
+namespace sj {
+namespace {
+
+namespace fs = std::filesystem;
+using test::run_program;
+using test::TempDir;
+
+const std::string run = "T, 5  12 88 6.2  45  30 \r\n";
+const std::string race = "R, 10  4 88 3.1  18  5 \r\n";
+const std::string zero = "T, 5  13 88 0  45  30 \r\n";
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(Commands, ExitStatuses) {
+  const struct {
+    const char* id;
+    std::string dat;  // 88.DAT in the current directory
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // a part of standard output
+    const char* err;  // a part of standard error
+  } cases[] = {
+      {"check-loads", run, {"check"}, 0, "88.DAT: loads completely", ""},
+      {"check-fault", run + zero, {"check", "88"}, 1, "88.DAT line 2: T, 5  13 88 0  45  30", ""},
+      {"check-missing-year", run, {"check", "89"}, 1, "89.DAT: cannot be read", ""},
+      {"export", run, {"export"}, 0, "88.DAT,1,T,5,12,88,6.2,45,30,1988-05-12,9.978,0:45:30,7:20,4:34", ""},
+      {"export-broken", run + "\r\n", {"export", "--format", "json", "88.DAT"}, 1, "\"pace_per_km\": \"4:34\"}\n]",
+       "warning: 88.DAT line 2"},
+      {"export-zero-miles", zero, {"export"}, 0, "0:45:30,,\n", ""},
+      {"repair", run + zero, {"repair", "88"}, 0, "left out 88.DAT line 2", ""},
+      {"repair-loads", run, {"repair", "88"}, 0, "nothing to repair", ""},
+      {"help-of-a-command", run, {"export", "--help"}, 0, "--format", ""},
+      {"bad-year", run, {"check", "../88"}, 2, "", "names no year file"},
+      {"bad-format", run, {"export", "--format", "xml"}, 2, "", "--format"},
+      {"repair-without-year", run, {"repair"}, 2, "", "YEAR"},
+      {"program-option-with-command", run, {"--no-mouse", "check"}, 2, "", "--no-mouse is an option of the program"},
+      {"unknown-command", run, {"mend"}, 2, "", "mend"},
+      {"missing-data-dir", run, {"check", "--data-dir", "nowhere"}, 2, "", "nowhere is not a directory"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("88.DAT", c.dat);
+    const auto end = run_program(dir.path(), c.args);
+    EXPECT_EQ(end.status, c.status) << c.id << ": " << end.out << end.err;
+    EXPECT_TRUE(has(end.out, c.out)) << c.id << ": " << end.out;
+    EXPECT_TRUE(has(end.err, c.err)) << c.id << ": " << end.err;
+  }
+}
+
+TEST(Commands, DataDirectoryByOptionOrEnvironment) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "a");
+  fs::create_directories(dir.path() / "b");
+  dir.write("a/88.DAT", run);
+  dir.write("b/89.DAT", run + zero);
+  const auto exported = run_program(dir.path(), {"export", "--data-dir", "a"});
+  EXPECT_EQ(exported.status, 0);
+  EXPECT_TRUE(has(exported.out, "\n88.DAT,1,")) << exported.out;
+  EXPECT_EQ(run_program(dir.path(), {"--data-dir", "b", "check"}).status, 1) << "the program's --data-dir too";
+  const auto to_file = run_program(dir.path(), {"export", "--data-dir", "a", "--format", "json", "--output", "runs.json"});
+  EXPECT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_TRUE(to_file.out.empty()) << to_file.out;
+  EXPECT_EQ(dir.read("runs.json").rfind("[\n  {\"file\": \"88.DAT\", \"line\": 1,", 0), 0u) << dir.read("runs.json");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "a"), fs::directory_iterator()), 1)
+      << "export writes nothing into the data directory";
+
+  ::setenv("STRIDEJOURNAL_DIR", (dir.path() / "b").c_str(), 1);
+  const auto by_env = run_program(dir.path(), {"check"});
+  const auto option_wins = run_program(dir.path(), {"check", "--data-dir", "a"});
+  ::unsetenv("STRIDEJOURNAL_DIR");
+  EXPECT_EQ(by_env.status, 1);
+  EXPECT_TRUE(has(by_env.out, "89.DAT line 2")) << by_env.out;
+  EXPECT_EQ(option_wins.status, 0) << option_wins.out;
+  EXPECT_TRUE(has(option_wins.out, "88.DAT: loads completely")) << option_wins.out;
+
+  const auto repaired = run_program(dir.path(), {"repair", "89", "--data-dir", "b"});
+  EXPECT_EQ(repaired.status, 0) << repaired.out;
+  EXPECT_EQ(dir.read("b/89.DAT"), run);
+  EXPECT_EQ(dir.read("b/89.BAK"), run + zero);
+  EXPECT_FALSE(fs::exists(dir.path() / "89.BAK")) << "nothing is written outside the data directory";
+}
+
+// The program on the year files of --data-dir: loading, adding, the listing of a missing year and the
+// error screen of a refused file; the screen file stays where the program was started.
+TEST(Commands, TheProgramWorksInTheDataDirectory) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "data");
+  const std::string data = (dir.path() / "data").string();
+  const std::vector<std::string> in_data{"--no-mouse", "--data-dir", "data"};
+
+  const auto add = test::run_headless_program(
+      dir, "key x\nkey a\nline 88\nline r\nline 10\nline 4\nline 3.1\nline 18\nline 5\nkey c\nkey r\n", in_data);
+  EXPECT_EQ(add.status, 0) << add.err;
+  EXPECT_EQ(dir.read("data/88.DAT"), race);
+  EXPECT_FALSE(fs::exists(dir.path() / "88.DAT"));
+  EXPECT_TRUE(fs::exists(dir.path() / "screen.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "data" / "screen.txt"));
+
+  const auto table = test::run_headless_program(dir, "key x\nkey r\nline 88\n", in_data);
+  EXPECT_EQ(table.status, 0);
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[4], "10/ 4/88     3.1    18: 5     5:50");
+
+  const auto listing = test::run_headless_program(dir, "key x\nkey y\nline 77\n", in_data);
+  EXPECT_EQ(listing.status, 0);
+  const auto rows = test::rows_of(dir.read("screen.txt"));
+  EXPECT_EQ(rows[1], "FILE FOR YEAR REQUESTED DOES NOT EXIST");
+  EXPECT_EQ(rows[4], fs::canonical(data).string());
+  EXPECT_EQ(rows[5], "88      .DAT");
+
+  fs::create_directory(dir.path() / "data" / "89.DAT");
+  const auto refused = test::run_headless_program(dir, "key x\nkey a\nline 89\nkey x\n", in_data);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[5], " 75            740") << "a directory where the year file should be";
+
+  const auto nowhere = test::run_headless_program(dir, "key x\n", {"--data-dir", "nowhere"});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_TRUE(has(nowhere.err, "nowhere is not a directory")) << nowhere.err;
+}
+
+TEST(Commands, ARepairedFileLoadsInTheProgram) {
+  TempDir dir;
+  dir.write("88.DAT", race + zero + "\r\n");
+  const auto before = test::run_headless_program(dir, "key x\nkey r\nline 88\nkey x\n", {"--no-mouse"});
+  EXPECT_EQ(before.status, 1) << "zero miles stops the load";
+  EXPECT_EQ(run_program(dir.path(), {"repair", "88"}).status, 0);
+  const auto after = test::run_headless_program(dir, "key x\nkey r\nline 88\n", {"--no-mouse"});
+  EXPECT_EQ(after.status, 0) << after.err;
+  EXPECT_EQ(test::rows_of(dir.read("screen.txt"))[4], "10/ 4/88     3.1    18: 5     5:50");
+}
+
+}  // namespace
+}  // namespace sj

@@ -1,0 +1,82 @@
+// export's columns: the stored fields as read, the date, km, time and the two paces, as CSV and JSON.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/export_rows.h"
+#include "data/run_date.h"
+
+namespace sj {
+namespace {
+
+ReadRecord record(const char* type, float month, float day, float year, float miles, float minutes, float seconds,
+                  std::size_t line = 1) {
+  return ReadRecord{line, StoredFields{type, month, day, year, miles, minutes, seconds}};
+}
+
+std::vector<std::string> texts(const ReadRecord& r) {
+  std::vector<std::string> out;
+  for (const ExportValue& v : export_values("88.DAT", r)) out.push_back(v.text);
+  return out;
+}
+
+TEST(ExportRows, ColumnsOfARecord) {
+  const struct {
+    const char* id;
+    ReadRecord r;
+    std::vector<std::string> values;
+  } cases[] = {
+      {"training", record("T", 5, 12, 88, 6.2f, 45, 30, 3),
+       {"88.DAT", "3", "T", "5", "12", "88", "6.2", "45", "30", "1988-05-12", "9.978", "0:45:30", "7:20", "4:34"}},
+      // 8 miles in 59:00: 7.375 per mile, 22.5 seconds to the even 22; per km 4.58258..., 34.95 -> 35.
+      {"half-to-even", record("R", 1, 1, 0, 8, 59, 0),
+       {"88.DAT", "1", "R", "1", "1", "0", "8", "59", "0", "2000-01-01", "12.875", "0:59:00", "7:22", "4:35"}},
+      {"hours-and-fraction", record("T", 12, 31, 69, 26.2f, 190, 5.5f),
+       {"88.DAT", "1", "T", "12", "31", "69", "26.2", "190", "5.5", "1969-12-31", "42.165", "3:10:05.5", "7:15", "4:30"}},
+      {"carried-60", record("T", 2, 29, 68, 1, 7, 59.8f),
+       {"88.DAT", "1", "T", "2", "29", "68", "1", "7", "59.8", "2068-02-29", "1.609", "0:07:59.8", "8:00", "4:58"}},
+      {"zero-miles", record("T", 4, 31, 88, 0, 45, 30),
+       {"88.DAT", "1", "T", "4", "31", "88", "0", "45", "30", "", "0.000", "0:45:30", "", ""}},
+      {"negative-miles", record("T", 13, 1, 88.5f, -3.1f, 18, 5),
+       {"88.DAT", "1", "T", "13", "1", "88.5", "-3.1", "18", "5", "", "-4.989", "0:18:05", "", ""}},
+      {"small-fraction", record("T", 1, 2, 89, .5f, 4, 7.5f),
+       {"88.DAT", "1", "T", "1", "2", "89", ".5", "4", "7.5", "1989-01-02", "0.805", "0:04:07.5", "8:15", "5:08"}},
+      {"pace-overflow", record("T", 1, 2, 89, 1e-30f, 1e9f, 0),
+       {"88.DAT", "1", "T", "1", "2", "89", "1E-30", "1E+09", "0", "1989-01-02", "0.000", "16666666:40:00", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(texts(c.r), c.values) << c.id;
+}
+
+TEST(ExportRows, DatesOnlyWhereTheyAreReal) {
+  EXPECT_EQ(iso_date(2, 29, 0), "2000-02-29");
+  EXPECT_EQ(iso_date(2, 29, 1900), "");
+  EXPECT_EQ(iso_date(2, 29, 1988), "1988-02-29");
+  EXPECT_EQ(iso_date(0, 1, 88), "");
+  EXPECT_EQ(iso_date(1, 1.5f, 88), "");
+  EXPECT_EQ(iso_date(1, 1, 100), "");
+  EXPECT_EQ(iso_date(1, 1, -1), "");
+}
+
+TEST(ExportRows, CsvQuotesWhereNeededAndJsonKeepsNumbersAndNulls) {
+  ExportWriter csv(ExportFormat::csv);
+  csv.add("88.DAT", record("T", 5, 12, 88, 6.2f, 45, 30));
+  csv.add("88.DAT", record("a,\"b\"", 5, 12, 88, 0, 45, 30, 2));
+  csv.add("88.DAT", record("\x82\xE1\xFF", 5, 12, 88, 6.2f, 45, 30, 3));
+  EXPECT_EQ(csv.finish(),
+            "file,line,type,month,day,year,miles,minutes,seconds,date,km,time,pace_per_mile,pace_per_km\n"
+            "88.DAT,1,T,5,12,88,6.2,45,30,1988-05-12,9.978,0:45:30,7:20,4:34\n"
+            "88.DAT,2,\"a,\"\"b\"\"\",5,12,88,0,45,30,1988-05-12,0.000,0:45:30,,\n"
+            "88.DAT,3,\xC3\xA9\xC3\x9F\xC2\xA0,5,12,88,6.2,45,30,1988-05-12,9.978,0:45:30,7:20,4:34\n");
+
+  ExportWriter json(ExportFormat::json);
+  json.add("88.DAT", record("\"\\", 5, 40, 88, .5f, 45, 30));
+  EXPECT_EQ(json.finish(),
+            "[\n  {\"file\": \"88.DAT\", \"line\": 1, \"type\": \"\\\"\\\\\", \"month\": 5, \"day\": 40, "
+            "\"year\": 88, \"miles\": 0.5, \"minutes\": 45, \"seconds\": 30, \"date\": null, \"km\": 0.805, "
+            "\"time\": \"0:45:30\", \"pace_per_mile\": \"91:00\", \"pace_per_km\": \"56:33\"}\n]\n");
+  EXPECT_EQ(ExportWriter(ExportFormat::json).finish(), "[]\n");
+}
+
+}  // namespace
+}  // namespace sj
