@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "data/year_lock.h"
 #include "log/year_file.h"
 
 #include "data/import_fixtures.h"
@@ -94,10 +94,12 @@ TEST(ImportCommand, WaitsForTheLockAndLosesNothing) {
   Ended import;
   std::thread other;
   {
-    const YearFileLockSeam held(year);
+    const YearFileLock held(year);
     other = std::thread([&] { import = run(dir, {"import", "--data-dir", "years", "run.gpx"}); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    YearFile::open_for_appending(year)->append("R, 6  1 24 3.1  20  5 \r\n");
+    // The other session writes its record while it holds the lock.
+    const std::string other_run = "R, 6  1 24 3.1  20  5 \r\n";
+    EXPECT_EQ(::write(held.fd(), other_run.data(), other_run.size()), static_cast<ssize_t>(other_run.size()));
   }
   other.join();
   ASSERT_EQ(import.status, 0) << import.out << import.err;
