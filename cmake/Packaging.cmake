@@ -4,8 +4,10 @@
 #
 # Lintian (tests/package/check_package.sh runs it) reports no error and no warning. What it still says at
 # the info level is left as it is: hardening-no-bindnow and hardening-no-fortify-functions (the build
-# takes Debian's default compiler flags, not dpkg-buildflags, since it is no Debian source package) and
-# binary-has-unneeded-section .comment (the compiler's name, which CPack's strip keeps).
+# takes Debian's default compiler flags, not dpkg-buildflags, since it is no Debian source package),
+# binary-has-unneeded-section .comment (the compiler's name, which CPack's strip keeps) and
+# spelling-error-in-binary (pieces of the program's texts, not words). The experimental bin-sbin-mismatch
+# reads the launcher's "$here/../../bin/stridejournal" as /bin; it is the /usr/bin of the same installation.
 
 # Files get 0644 and directories 0755 whatever the umask of the machine that builds the package.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

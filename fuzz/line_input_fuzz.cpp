@@ -1,6 +1,6 @@
 // Any keys at the line editor, answer after answer of each kind, on either screen mode and from any
 // cursor place: every answer is a value of its kind or a re-prompt, and the run ends only when the keys
-// run out (or Ctrl-C), never by a crash or a fault of the screen.
+// run out (or Ctrl-C), never by a crash or a fault of the screen. All in memory: no process, no file.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -45,10 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   machine.screen.set_screen_mode((data[0] & 1) != 0 ? 2 : 0);
   machine.screen.locate(data[1] % 25 + 1, data[2] % 80 + 1);
   const bool no_question_mark = (data[0] & 2) != 0;
-  // Each answer's kind comes from the byte before its keys; the keys end with Enter.
+  // Each answer's kind comes from the byte before its keys; the keys end with Enter. At most 64 answers:
+  // the screen is full and scrolls at every answer long before, and each further answer only repeats that
+  // scroll, the costliest step of an answer, so a long input would take the fuzzer's time for nothing.
+  constexpr std::size_t most_answers = 64;
   std::string kinds;
   std::size_t i = 3;
-  while (i < size) {
+  while (i < size && kinds.size() < most_answers) {
     kinds += static_cast<char>(data[i++] % 3);
     for (; i < size && data[i] != '\r'; ++i) host.key(key_of(data[i]));
     host.key(sj::key::enter);

@@ -13,7 +13,6 @@
 #include "data/repair.h"
 #include "data/year_check.h"
 #include "data/year_files.h"
-#include "data/year_lock.h"
 #include "log/year_file.h"
 #include "platform/errors.h"
 
@@ -212,7 +211,7 @@ int edit_year_file(const std::string& dir, const std::string& name, const Editor
     return 1;
   }
   try {
-    YearFileLockSeam lock(path, YearFileLockSeam::Missing::create);
+    YearFileLock lock(path, YearFileLock::Missing::create);
     std::string now;
     if (!read_whole_file(path, now, &why)) now.clear();
     if (now != original) {

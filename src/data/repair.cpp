@@ -6,7 +6,6 @@
 #include "data/check_report.h"
 #include "data/year_check.h"
 #include "data/year_files.h"
-#include "data/year_lock.h"
 #include "log/year_file.h"
 #include "platform/errors.h"
 
@@ -39,8 +38,8 @@ int repair_year_file(const std::string& dir, const std::string& name, bool dry_r
   try {
     // Read and decided under the lock, so that no run appended meanwhile is missed; a dry run writes
     // nothing and needs none.
-    std::optional<YearFileLockSeam> lock;
-    if (!dry_run) lock.emplace(path, YearFileLockSeam::Missing::fail);
+    std::optional<YearFileLock> lock;
+    if (!dry_run) lock.emplace(path, YearFileLock::Missing::fail);
     std::string bytes, why;
     if (!read_whole_file(path, bytes, &why)) {
       out << name << " cannot be read: " << why << "\n";

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "log/training_log.h"
 #include "log/year_file.h"
+#include "log/year_record.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 #include "platform/line_input.h"
@@ -64,15 +66,33 @@ float ask_miles(Program& p) {
   }
 }
 
-Run ask_run(Program& p) {
+// A load reads each record back and derives the run's pace from what it read. A run whose pace it cannot
+// derive (a tiny distance or a huge time: the pace overflows a single) would make every later load of the
+// year fail, so the record is put to the very same reading and derivation before it can be confirmed.
+bool pace_loads_back(const Run& r, const std::string& year_text) {
+  const std::string bytes = format_record(r.run_type, r.month, r.day, year_text, r.miles, r.minutes, r.seconds);
+  TextSource record(bytes);
+  try {
+    entry_of_record(parse_record(record));
+    return true;
+  } catch (const ProgramError&) {
+    return false;
+  }
+}
+
+// A distance and time whose pace cannot be derived are refused together, as a distance of zero is.
+Run ask_run(Program& p, const std::string& year_text) {
   Run r;
   r.run_type = ask_run_type(p);
   r.month = input_single(p.machine, "ENTER MONTH (MO) ", true);
   r.day = input_single(p.machine, "ENTER DAY (DA) ", true);
-  r.miles = ask_miles(p);
-  r.minutes = input_single(p.machine, "TIME IN MINUTES ", false);
-  r.seconds = input_single(p.machine, "SECONDS ", false);
-  return r;
+  for (;;) {
+    r.miles = ask_miles(p);
+    r.minutes = input_single(p.machine, "TIME IN MINUTES ", false);
+    r.seconds = input_single(p.machine, "SECONDS ", false);
+    if (pace_loads_back(r, year_text)) return r;
+    redo_from_start(p);
+  }
 }
 
 void show_run(Program& p, const Run& r, const std::string& year_text) {
@@ -140,7 +160,7 @@ void add_data(Program& p) {
     }
     start_on_cleared_screen = false;
     p.location_code = Location::add_data_prompts;
-    const Run run = ask_run(p);
+    const Run run = ask_run(p, entry_year_text);
     show_run(p, run, entry_year_text);
     show_options(p);
     const Next choice = confirm_next[choose_option(p, confirm_options)];

@@ -72,16 +72,7 @@ void load_year(Program& p) {
       runs_left_out = true;  // the file stays as it is; only the table has no room
       break;
     }
-    const StoredFields f = p.year_file->read_record();
-    LogEntry& e = p.log[p.next_slot];
-    e.run_type = f.run_type;
-    e.month = f.month;
-    e.day = f.day;
-    e.year = f.year;
-    e.miles = f.miles;
-    e.minutes = f.minutes;
-    e.seconds = f.seconds;
-    derive_pace(e);
+    p.log[p.next_slot] = entry_of_record(p.year_file->read_record());
     ++p.next_slot;
   }
   p.close_all_files();

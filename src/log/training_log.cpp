@@ -27,4 +27,17 @@ void derive_pace(LogEntry& e) {
   }
 }
 
+LogEntry entry_of_record(const StoredFields& f) {
+  LogEntry e;
+  e.run_type = f.run_type;
+  e.month = f.month;
+  e.day = f.day;
+  e.year = f.year;
+  e.miles = f.miles;
+  e.minutes = f.minutes;
+  e.seconds = f.seconds;
+  derive_pace(e);
+  return e;
+}
+
 }  // namespace sj

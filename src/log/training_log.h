@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "log/year_record.h"
+
 namespace sj {
 
 struct LogEntry {
@@ -25,5 +27,9 @@ void clear_log(TrainingLog& log);
 // pace, pace_minutes, pace_seconds from miles, minutes, seconds. Zero miles: error 11 (6 when the time
 // is zero too).
 void derive_pace(LogEntry& entry);
+
+// The entry a load makes of a record read back: its stored fields, then derive_pace (errors 6 and 11 as
+// there). Data entry asks the same of a run before it writes it.
+LogEntry entry_of_record(const StoredFields& fields);
 
 }  // namespace sj

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +34,6 @@ void check_name(const std::string& name) {
   if (name.find('\0') != std::string::npos) raise_error(err::bad_file_name);
 }
 
-ssize_t system_write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-
 }  // namespace
 
 int file_error_code(int error, const std::string& name) {
@@ -61,6 +60,45 @@ int file_error_code(int error, const std::string& name) {
     case ENFILE: return err::too_many_files;
     default: return err::device_io;
   }
+}
+
+YearFileLock::YearFileLock(const std::string& name, Missing missing) : name_(name) {
+  check_name(name);
+  const int create = missing == Missing::create ? O_CREAT : 0;
+  for (;;) {
+    // Not blocking on open: a name that is a pipe must not hang the program before it is looked at.
+    const int fd = ::open(name.c_str(), O_RDWR | create | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) fail(errno, name);
+    // A constructor that throws runs no destructor: the file is closed here.
+    const auto give_up = [&](int error) {
+      ::close(fd);
+      fail(error, name);
+    };
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags >= 0) ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
+    while (::flock(fd, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS) break;
+      give_up(errno);
+    }
+    if (::fstat(fd, &status_) != 0) give_up(errno);
+    // The lock is on the file that was opened; the name may have been given to another file (or taken
+    // away) while this process waited for it.
+    struct stat named {};
+    if (::stat(name.c_str(), &named) == 0) {
+      if (named.st_dev == status_.st_dev && named.st_ino == status_.st_ino) {
+        fd_ = fd;
+        return;
+      }
+    } else if (errno != ENOENT) {
+      give_up(errno);
+    }
+    ::close(fd);
+  }
+}
+
+YearFileLock::~YearFileLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing gives up the lock
 }
 
 YearFile::YearFile(int fd, std::string name, bool appending)
@@ -92,42 +130,7 @@ std::unique_ptr<YearFile> YearFile::open_for_reading(const std::string& name) {
 std::unique_ptr<YearFile> YearFile::open_for_appending(const std::string& name, Writer writer) {
   struct stat st {};
   std::unique_ptr<YearFile> file = open_file(name, O_RDWR | O_CREAT, true, st);
-  const int fd = file->fd_;
-  file->writer_ = writer ? std::move(writer) : Writer(system_write);
-  if (!S_ISREG(st.st_mode)) return file;  // a device: written in order, nothing to look for
-
-  const off_t size = st.st_size;
-  file->size_at_open_ = size;
-  file->offset_ = size;
-  const off_t start = size > mark_window ? size - mark_window : 0;
-  unsigned char tail[mark_window];
-  const auto want = static_cast<std::size_t>(size - start);
-  std::size_t got = 0;
-  while (got < want) {
-    const ssize_t n = ::pread(fd, tail + got, want - got, start + static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail(errno, name);
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  for (std::size_t i = 0; i < got; ++i) {
-    if (tail[i] == eof_mark) {
-      file->offset_ = start + static_cast<off_t>(i);
-      break;
-    }
-  }
-  // A last record without its line end still loads; a record written straight behind it would fuse
-  // with it and make the whole file fail to load, so that line is ended first.
-  if (file->offset_ > 0) {
-    unsigned char last = 0;
-    for (;;) {
-      const ssize_t n = ::pread(fd, &last, 1, file->offset_ - 1);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) fail(errno, name);
-      file->end_line_first_ = n == 1 && last != '\n' && last != '\r';
-      break;
-    }
-  }
+  file->writer_ = std::move(writer);
   return file;
 }
 
@@ -154,35 +157,114 @@ int YearFile::peek() {
 
 void YearFile::append(std::string_view bytes) {
   if (!appending_) raise_error(err::bad_file_number);
-  // An end-of-file mark left by an editor, and anything behind it, goes before the first new byte, so
-  // nothing stale can follow the record.
-  if (offset_ < size_at_open_) {
-    if (::ftruncate(fd_, offset_) != 0) fail(errno, name_);
-    size_at_open_ = offset_;
+  append_record(name_, bytes, writer_);
+}
+
+namespace {
+
+// Reads `size` bytes at `offset` (fewer when the file is shorter).
+std::string read_at(int fd, off_t offset, std::size_t size, const std::string& name) {
+  std::string bytes(size, '\0');
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, bytes.data() + got, size - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno, name);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
-  if (::lseek(fd_, offset_, SEEK_SET) < 0 && errno != ESPIPE) fail(errno, name_);
-  std::string ended_first;
-  if (end_line_first_) {
-    ended_first = "\r\n";
-    ended_first += bytes;
-    bytes = ended_first;
-  }
-  std::size_t done = 0;
+  bytes.resize(got);
+  return bytes;
+}
+
+// Writes all of `bytes` at the file's current offset; false with errno set (0 for a write that took
+// nothing) when the system stops taking them, `done` then saying how many it took.
+bool write_all(int fd, std::string_view bytes, const YearFile::Writer& writer, std::size_t& done) {
+  done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = writer_(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = writer ? writer(fd, bytes.data() + done, bytes.size() - done)
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      // Half a record would make every later load fail: the file goes back to where the record began.
-      const int code = n < 0 ? file_error_code(errno, name_) : err::disk_full;
-      // When even that fails, the failure that stopped the write is still the one reported.
-      const bool rolled_back = done == 0 || ::ftruncate(fd_, offset_) == 0;
-      (void)rolled_back;
-      raise_error(code);
+      if (n == 0) errno = 0;
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  offset_ += static_cast<off_t>(done);
-  end_line_first_ = false;
+  return true;
+}
+
+// A record that did not get onto the disk whole: the file goes back to its bytes before the record,
+// the end-of-file mark and whatever followed it included. When even that fails, the failure that stopped
+// the record is still the one reported.
+void put_back(int fd, off_t offset, const std::string& old_tail, off_t old_size) {
+  std::size_t done = 0;
+  while (done < old_tail.size()) {
+    const ssize_t n =
+        ::pwrite(fd, old_tail.data() + done, old_tail.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool restored = ::ftruncate(fd, old_size) == 0;
+  (void)restored;
+}
+
+// A new file's name reaches the disk only with its directory.
+void sync_directory_of(const std::string& name) {
+  const std::string dir = directory_of(name);
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  const bool synced = ::fsync(fd) == 0;  // not every file system syncs a directory; the file is synced
+  (void)synced;
+  ::close(fd);
+}
+
+}  // namespace
+
+void append_record(const std::string& file_name, std::string_view record_bytes, YearFile::Writer writer) {
+  const YearFileLock lock(file_name);
+  const int fd = lock.fd();
+  std::size_t done = 0;
+  if (!S_ISREG(lock.status().st_mode)) {
+    // A device or a pipe: written in order; there is no place to look for and nothing to take back.
+    if (write_all(fd, record_bytes, writer, done)) return;
+    raise_error(errno == 0 ? err::disk_full : file_error_code(errno, file_name));
+  }
+
+  // The place, as the file is now: an end-of-file mark left by an editor is written over, together with
+  // what follows it (no load reads them).
+  const off_t size = lock.status().st_size;
+  const off_t tail_start = size > mark_window ? size - mark_window : 0;
+  const std::string tail = read_at(fd, tail_start, static_cast<std::size_t>(size - tail_start), file_name);
+  const auto mark = tail.find(static_cast<char>(eof_mark));
+  const off_t offset = mark == std::string::npos ? tail_start + static_cast<off_t>(tail.size())
+                                                 : tail_start + static_cast<off_t>(mark);
+  const std::string old_tail = mark == std::string::npos ? std::string() : tail.substr(mark);
+  // A last record without its line end still loads; a record written straight behind it would fuse
+  // with it and make the whole file fail to load, so that line is ended first.
+  char last = '\n';
+  if (offset > tail_start) last = tail[static_cast<std::size_t>(offset - tail_start - 1)];
+  else if (const std::string before = offset > 0 ? read_at(fd, offset - 1, 1, file_name) : ""; !before.empty())
+    last = before.front();
+  std::string ended_first;
+  if (last != '\n' && last != '\r') {
+    ended_first = "\r\n";
+    ended_first += record_bytes;
+    record_bytes = ended_first;
+  }
+
+  const auto refuse = [&](int error) {
+    const int code = error == 0 ? err::disk_full : file_error_code(error, file_name);
+    put_back(fd, offset, old_tail, size);
+    raise_error(code);
+  };
+  if (::lseek(fd, offset, SEEK_SET) < 0) fail(errno, file_name);
+  if (!write_all(fd, record_bytes, writer, done)) refuse(errno);
+  const off_t end = offset + static_cast<off_t>(done);
+  if (end < size && ::ftruncate(fd, end) != 0) refuse(errno);
+  if (::fsync(fd) != 0 && errno != EINVAL) refuse(errno);  // EINVAL: a file system that cannot sync
+  if (size == 0) sync_directory_of(file_name);
 }
 
 void write_record(YearFile* file, std::string_view run_type, float month, float day,

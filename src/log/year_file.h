@@ -1,5 +1,7 @@
 // A year file open for reading or appending, over the operating system's files. Every failure of the
 // system maps to the program's error codes (missing 53, missing directory 76, permission 70, ...).
+// Every writer of year files takes the same lock (YearFileLock), so two sessions, an import and an edit
+// can change one year file at the same time and none of them loses what another wrote.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -18,6 +20,30 @@ namespace sj {
 // is 53, or 76 when the directory it should lie in is missing.
 int file_error_code(int error, const std::string& name);
 
+// The year file that bears a name, open for reading and writing and held under an exclusive advisory
+// lock (flock) until destruction. When another process renamed a file over the name, or removed it,
+// while this one waited for the lock, the file now of that name is opened and locked instead: what is
+// done under the lock is done to the file of the name, never to a replaced one. On a file system
+// without locks the file is used unlocked.
+class YearFileLock {
+public:
+  enum class Missing { create, fail };  // fail: error 53 (76 when the directory is missing)
+  explicit YearFileLock(const std::string& name, Missing missing = Missing::create);
+  ~YearFileLock();
+  YearFileLock(const YearFileLock&) = delete;
+  YearFileLock& operator=(const YearFileLock&) = delete;
+
+  int fd() const { return fd_; }
+  const std::string& name() const { return name_; }
+  // The locked file as it was once the lock was held (its size, whether it is a regular file).
+  const struct stat& status() const { return status_; }
+
+private:
+  int fd_ = -1;
+  std::string name_;
+  struct stat status_ {};
+};
+
 class YearFile : public ByteSource {
 public:
   // The system's write(2); a test replaces it to play a full disk or a failing device.
@@ -25,9 +51,8 @@ public:
 
   // Missing: error 53 (76 when its directory is missing); a directory: 75.
   static std::unique_ptr<YearFile> open_for_reading(const std::string& name);
-  // Missing: created empty. Otherwise writing starts at the first byte 26 within the last 128 bytes, or
-  // at the end; the first record written drops that byte and what follows it (no load reads them).
-  // When the last line before that point has no line end, the first record is preceded by CR LF.
+  // Missing: created empty. Opening alone changes nothing else: each record goes through append_record
+  // to the file of this name as it is when the record is written.
   static std::unique_ptr<YearFile> open_for_appending(const std::string& name, Writer writer = {});
 
   ~YearFile() override;
@@ -43,7 +68,7 @@ public:
   int peek() override;
   void advance() override { ++pos_; }
 
-  // Appending: the bytes go to the system whole before this returns (no buffer of the program's own).
+  // Appending: append_record on this file's name; open for reading: error 52.
   void append(std::string_view bytes);
 
 private:
@@ -60,12 +85,16 @@ private:
   std::vector<unsigned char> buffer_;
   std::size_t pos_ = 0;
   bool ended_ = false;
-  // Appending.
-  Writer writer_;
-  off_t offset_ = 0;
-  off_t size_at_open_ = 0;
-  bool end_line_first_ = false;  // the file's last line lacks its CR LF
+  Writer writer_;  // appending
 };
+
+// Appends one whole record (its bytes, CR LF included) to the year file of that name, under its lock:
+// the place is found in the file as it is at that moment (the first byte 26 within the last 128 bytes,
+// which is written over with what follows it, or else the end; a last line without its CR LF is ended
+// first), the record is written whole and flushed to the disk before the lock is given up. A missing
+// file is created. A failure leaves the file as it was, byte for byte, and raises the program's code
+// (disk full 61, permission 70, ...). A device is written in order, with nothing looked for.
+void append_record(const std::string& file_name, std::string_view record_bytes, YearFile::Writer writer = {});
 
 // The path of the file `name` in the data directory `data_dir` (empty: the current directory, and the
 // name as it stands).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/errors.h"
 #include "platform/font.h"
@@ -145,18 +146,32 @@ void Screen::draw_char_cell(int row, int column, std::uint8_t code) {
 
 // Rows 2 to 24 move up to rows 1 to 23 and row 24 is blanked; only cells whose content differs are marked.
 void Screen::scroll_up() {
-  for (int r = 1; r <= 24; ++r) {
-    for (int c = 1; c <= text_cols; ++c) {
-      bool differs = false;
-      if (mode_ == 2) {
-        std::array<std::uint8_t, 8> below{};
-        if (r < 24) below = cell_bits(r + 1, c);
-        differs = cell_bits(r, c) != below;
-      } else {
-        differs = chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32);
+  if (mode_ == 2) {
+    // The eight pixel lines of a text row against those of the row below it (blank below row 24), folded
+    // eight bytes at a time into one line of differences, whose bytes not 0 are the cells that change: the
+    // line editor scrolls at every answer at the foot of the screen, so this stays a plain pass.
+    static_assert(row_bytes % 8 == 0);
+    constexpr std::size_t words = row_bytes / 8;
+    for (int r = 1; r <= 24; ++r) {
+      std::array<std::uint64_t, words> difference{};
+      for (std::size_t i = 0; i < 8; ++i) {
+        const std::uint8_t* here = &bits_[(8 * static_cast<std::size_t>(r - 1) + i) * row_bytes];
+        for (std::size_t w = 0; w < words; ++w) {
+          std::uint64_t a = 0, b = 0;
+          std::memcpy(&a, here + 8 * w, 8);
+          if (r < 24) std::memcpy(&b, here + 8 * row_bytes + 8 * w, 8);
+          difference[w] |= a ^ b;
+        }
       }
-      if (differs) mark_cell(r, c);
+      std::array<std::uint8_t, row_bytes> cells{};
+      std::memcpy(cells.data(), difference.data(), row_bytes);
+      for (int c = 1; c <= text_cols; ++c)
+        if (cells[static_cast<std::size_t>(c - 1)] != 0) mark_cell(r, c);
     }
+  } else {
+    for (int r = 1; r <= 24; ++r)
+      for (int c = 1; c <= text_cols; ++c)
+        if (chars_[cell_index(r, c)] != (r < 24 ? chars_[cell_index(r + 1, c)] : 32)) mark_cell(r, c);
   }
   if (mode_ == 2) {
     auto first = bits_.begin();

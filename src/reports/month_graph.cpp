@@ -136,8 +136,9 @@ void draw_graph(Program& p, const MonthRuns& runs) {
 
   const float average_y = scale.y_of(checked_div(pace_sum, bar_count));
   screen.draw_line(50, average_y, 610, average_y);
-  // Within 7 pixels of the top the row would be 0, outside the grid: the label goes on row 1.
-  const int ave_row = std::max(1, static_cast<int>(std::floor(average_y / 7.0f)));
+  // Within 14 pixels of the top the row would be 0 (outside the grid) or 1, where the legend written
+  // below covers the label's place up to column 78: the label goes on row 2, just under the legend.
+  const int ave_row = std::max(2, static_cast<int>(std::floor(average_y / 7.0f)));
   screen.locate(ave_row, 78);
   screen.print_text("AVE", PrintEnd::stay);
 

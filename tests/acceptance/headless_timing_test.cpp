@@ -55,6 +55,29 @@ TEST(HeadlessTiming, TheRunEndsAtThePollAfterTheLastStep) {
   EXPECT_NE(r.row(8).find(add_prompt), std::string::npos) << r.row(8);
 }
 
+// A choice screen reads the key, then the mouse, in one round. A click right behind a key is applied at
+// that mouse read, in the round that read the key, and the screen checks its options in order: on the
+// "add another" screen a click on row 15 (A) is taken over the key R. A wait between them lets the
+// program act on the key first; the click then lands on the menu's first item.
+TEST(HeadlessTiming, AClickRightBehindAKeyComesInTheSameRound) {
+  const std::string to_add_another =
+      "key x\nkey a\nline 88\nline t\nline 5\nline 12\nline 6.2\nline 45\nline 30\nkey c\n";
+  const struct {
+    const char* id;
+    const char* steps;
+    const char* row8;
+  } cases[] = {
+      {"key-then-click", "key R\nclick 100 80\n", "ENTER `T' FOR TRAINING RUN, `R' FOR RACE"},
+      {"key-wait-click", "key R\nwait\nclick 100 80\nwait\n", add_prompt},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    const auto r = run_script(to_add_another + c.steps);
+    EXPECT_EQ(r.result.status, 0) << c.id;
+    EXPECT_EQ(r.row(8), c.row8) << c.id;
+  }
+}
+
 TEST(HeadlessTiming, StepsAfterTheEndAreNotUsed) {
   test::TempDir dir;
   const auto r = run_script("key x\nkey e\nwait\nsnap later.txt\n");

@@ -31,8 +31,9 @@ std::string adding(const std::string& year) { return "key a\nline " + year + "\n
 std::string loading(const std::string& year) { return "key y\nline " + year + "\n"; }
 
 // A session that ends on the fault: the error screen is left with a key.
-test::ChildEnd session_ending_in(const fs::path& dir, const std::string& fault_steps, bool as_nobody = false) {
-  return test::run_program_child(dir, confirmed_run_script + fault_steps + "key x\n", as_nobody);
+test::ChildEnd session_ending_in(const fs::path& dir, const std::string& fault_steps,
+                                 const test::ChildOptions& options = {}) {
+  return test::run_program_child(dir, confirmed_run_script + fault_steps + "key x\n", options);
 }
 
 void expect_error_screen(const test::ChildEnd& end, const char* row5, const char* id) {
@@ -69,14 +70,24 @@ TEST(FileFaults, DirectoryAndMissingDirectory) {
 }
 
 TEST(FileFaults, ReadOnlyYearFile) {
-  // Permission bits do not stop root, so as root the program runs as the unprivileged user.
+  // Permission bits do not stop root, so as root the program runs as the unprivileged user, from a copy
+  // of it beside the test's directory: the build itself may lie where only its owner can enter.
   TempDir dir;
   fs::permissions(dir.path(), fs::perms::all);
   dir.write("88.DAT", old_run);
   fs::permissions("88.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const bool root = ::geteuid() == 0;
-  const auto end = session_ending_in(dir.path(), adding("88"), root);
-  if (root && end.status == 121) GTEST_SKIP() << "running as root and unable to become an unprivileged user";
+  test::ChildOptions options;
+  if (::geteuid() == 0) {
+    options.as_nobody = true;
+    options.binary = test::unprivileged_copy(dir.path());
+    if (options.binary.empty())
+      GTEST_SKIP() << "running as root, and an unprivileged user cannot enter " << dir.path().parent_path()
+                   << " to run the program there (TMPDIR names a directory others may enter)";
+  }
+  const auto end = session_ending_in(dir.path(), adding("88"), options);
+  if (options.as_nobody) fs::remove(options.binary);
+  if (options.as_nobody && end.status == 121)
+    GTEST_SKIP() << "running as root and unable to become an unprivileged user";
   expect_error_screen(end, " 70            740", "read-only-file");
   EXPECT_EQ(dir.read("87.DAT"), confirmed_run_bytes) << "the confirmed run stays";
   EXPECT_EQ(dir.read("88.DAT"), old_run) << "the read-only file is as it was";

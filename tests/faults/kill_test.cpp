@@ -24,29 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// Reads the screen the child writes into `fifo`; empty when the child ends or nothing comes in time.
-std::string screen_from(const fs::path& fifo, test::ProgramChild& child) {
-  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return {};
-  std::string text;
-  bool writer_seen = false;
-  // A generous bound on the wait, only so a broken program cannot hang the test run.
-  for (int waited_ms = 0; waited_ms < 60000 && child.running(); waited_ms += 50) {
-    struct pollfd p {fd, POLLIN, 0};
-    if (::poll(&p, 1, 50) <= 0) continue;
-    char buf[4096];
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      text.append(buf, static_cast<std::size_t>(n));
-      writer_seen = true;
-    } else if (n == 0 && writer_seen) {
-      break;  // the child closed its end: the screen is complete
-    }
-  }
-  ::close(fd);
-  return text;
-}
-
 TEST(Kill, InTheMiddleOfDataEntry) {
   const std::string first_two = "T, 5  12 88 6.2  45  30 \r\nR, 6  1 88 3.1  20  5 \r\n";
   const std::string third_run_keys = "line t\nline 7\nline 20\nline 10\nline 60\nline 0\n";
@@ -79,7 +56,7 @@ TEST(Kill, InTheMiddleOfDataEntry) {
 
     test::ProgramChild child(dir.path(), script_path);
     ASSERT_TRUE(child.started()) << c.id;
-    const auto rows = test::rows_of(screen_from(here, child));
+    const auto rows = test::rows_of(test::screen_from(here, child));
     ASSERT_TRUE(child.running()) << c.id << ": the program is held in the middle of the third run";
     EXPECT_EQ(rows.at(static_cast<std::size_t>(c.row)), c.shown) << c.id;
     EXPECT_EQ(dir.read("88.DAT"), c.file) << c.id << ": the confirmed runs are on disk before the kill";

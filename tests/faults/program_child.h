@@ -39,13 +39,27 @@ inline std::string read_all(int fd) {
   return out;
 }
 
+// How the child is started.
+struct ChildOptions {
+  // The child gives up root first, so that permission bits apply to it. It then runs a copy of the
+  // program made by the caller (unprivileged_copy), since the build may lie where only its owner enters.
+  bool as_nobody = false;
+  std::string binary = SJ_BINARY;
+  // A limit on the size of any file the child writes (RLIMIT_FSIZE), with SIGXFSZ ignored, so that a
+  // write crossing it is cut short at that byte and the next one fails with EFBIG; -1: no limit.
+  long long file_size_limit = -1;
+};
+
 // A running program: headless, in `dir`, its script read from the file `script_path`.
 class ProgramChild {
 public:
-  // `as_nobody`: the child gives up root first, so that permission bits apply to it.
-  ProgramChild(const std::filesystem::path& dir, const std::filesystem::path& script_path, bool as_nobody = false) {
+  ProgramChild(const std::filesystem::path& dir, const std::filesystem::path& script_path, bool as_nobody = false)
+      : ProgramChild(dir, script_path, ChildOptions{as_nobody}) {}
+  ProgramChild(const std::filesystem::path& dir, const std::filesystem::path& script_path,
+               const ChildOptions& options) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) return;
+    const std::string script = script_path.string();
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], 1);
@@ -56,9 +70,16 @@ public:
       ::close(err[1]);
       if (::chdir(dir.c_str()) != 0) ::_exit(120);
       // The screen goes out through /dev/stdout, which the unprivileged user must be able to open.
-      if (as_nobody && (::fchmod(1, 0666) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(121);
-      const std::string script = script_path.string();
-      ::execl(SJ_BINARY, SJ_BINARY, "--script", script.c_str(), "--no-mouse", "--screen-out", "/dev/stdout",
+      if (options.as_nobody && (::fchmod(1, 0666) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(121);
+      if (options.file_size_limit >= 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // kept across exec
+        const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+        const struct rlimit r {limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) ::_exit(123);
+      }
+      const char* binary = options.binary.c_str();
+      ::execl(binary, binary, "--script", script.c_str(), "--no-mouse", "--screen-out", "/dev/stdout",
               static_cast<char*>(nullptr));
       ::_exit(122);
     }
@@ -79,6 +100,7 @@ public:
   ProgramChild& operator=(const ProgramChild&) = delete;
 
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running() {
     if (reaped_) return false;
     int st = 0;
@@ -119,16 +141,66 @@ private:
   long peak_rss_kb_ = 0;
 };
 
+// Whether a user other than the owner can reach `path`: every directory on the way lets others through.
+inline bool reachable_by_others(const std::filesystem::path& path) {
+  const std::filesystem::path full = std::filesystem::absolute(path);
+  for (std::filesystem::path p = full.parent_path();; p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    if (p == p.root_path()) return true;
+  }
+}
+
+// A copy of the program beside `dir` that any user can run; empty when others cannot reach that place.
+inline std::string unprivileged_copy(const std::filesystem::path& dir) {
+  namespace fs = std::filesystem;
+  const fs::path copy = dir.parent_path() / (dir.filename().string() + ".bin");
+  std::error_code ec;
+  fs::copy_file(SJ_BINARY, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return {};
+  fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec, ec);
+  if (ec || !reachable_by_others(copy)) {
+    fs::remove(copy, ec);
+    return {};
+  }
+  return copy.string();
+}
+
 // Runs the program to its end on `script` in `dir`; the script file lies beside `dir`, not in it.
 inline ChildEnd run_program_child(const std::filesystem::path& dir, const std::string& script,
-                                  bool as_nobody = false) {
+                                  ChildOptions options = {}) {
   const std::filesystem::path script_path = dir.parent_path() / (dir.filename().string() + ".script");
   { std::ofstream(script_path, std::ios::binary) << script; }
   std::filesystem::permissions(script_path, std::filesystem::perms::all);
-  ProgramChild child(dir, script_path, as_nobody);
+  ProgramChild child(dir, script_path, options);
   ChildEnd end = child.finish();
   std::filesystem::remove(script_path);
   return end;
+}
+
+// Reads the screen the child writes into `fifo` (a snap step holds the child until this opens it);
+// empty when the child ends or nothing comes in time.
+inline std::string screen_from(const std::filesystem::path& fifo, ProgramChild& child) {
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return {};
+  std::string text;
+  bool writer_seen = false;
+  // A generous bound on the wait, only so a broken program cannot hang the test run.
+  for (int waited_ms = 0; waited_ms < 60000 && child.running(); waited_ms += 50) {
+    struct pollfd p {fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+      writer_seen = true;
+    } else if (n == 0 && writer_seen) {
+      break;  // the child closed its end: the screen is complete
+    }
+  }
+  ::close(fd);
+  return text;
 }
 
 // The bytes of a file (empty when it cannot be read).

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "log/year_file.h"
@@ -63,6 +64,56 @@ TEST(YearFile, AppendingAtTheEndOfFileMark) {
     append_race(*f);
     EXPECT_EQ(dir.read("88.DAT"), c.after + run_r) << c.id;
   }
+}
+
+// Each record goes to the file that bears the name when it is written, found as that file is then: the
+// file opened at the start of entry may have grown, been replaced or been removed since.
+TEST(YearFile, AppendingFollowsTheFileOfTheName) {
+  const std::string other = "T, 1  1 88 5  40  0 \r\n";
+  const struct {
+    const char* id;
+    void (*meanwhile)(const TempDir&);
+    std::string after;
+    bool replaced;  // the file first opened is no longer the one of the name
+  } cases[] = {
+      {"another-writer-appended",
+       [](const TempDir&) { write_record(YearFile::open_for_appending("88.DAT").get(), "T", 1, 1, "88", 5, 40, 0); },
+       run_t + other + run_r, false},
+      {"renamed-over",
+       [](const TempDir& d) {
+         d.write("new", "T, 1  1 88 5  40  0 \r\n");
+         std::filesystem::rename("new", "88.DAT");
+       },
+       other + run_r, true},
+      {"removed", [](const TempDir&) { std::filesystem::remove("88.DAT"); }, run_r, true},
+      {"mark-left-by-an-editor", [](const TempDir& d) { d.write("88.DAT", run_t + "\x1a" + "old"); },
+       run_t + run_r, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    dir.write("88.DAT", run_t);
+    std::filesystem::create_hard_link("88.DAT", "first.DAT");
+    auto f = YearFile::open_for_appending("88.DAT");
+    c.meanwhile(dir);
+    append_race(*f);
+    EXPECT_EQ(dir.read("88.DAT"), c.after) << c.id;
+    if (c.replaced) {
+      EXPECT_EQ(dir.read("first.DAT"), run_t) << c.id << ": nothing goes to the file no longer of that name";
+    }
+  }
+}
+
+TEST(YearFile, LockOpensTheFileOfTheName) {
+  TempDir dir;
+  std::filesystem::create_directory("DIR.DAT");
+  EXPECT_EQ(code_of([] { YearFileLock lock("88.DAT", YearFileLock::Missing::fail); }), err::file_not_found);
+  EXPECT_EQ(code_of([] { YearFileLock lock("DIR.DAT"); }), err::path_file_access);
+  EXPECT_EQ(code_of([] { YearFileLock lock("nodir/88.DAT"); }), err::path_not_found);
+  const YearFileLock lock("88.DAT");
+  struct stat named {};
+  ASSERT_EQ(::stat("88.DAT", &named), 0) << "created";
+  EXPECT_EQ(named.st_ino, lock.status().st_ino);
+  EXPECT_TRUE(S_ISREG(lock.status().st_mode));
 }
 
 TEST(YearFile, ReadingStopsAtTheMark) {
@@ -146,7 +197,7 @@ TEST(YearFile, FailedWriteLeavesTheFileAsItWas) {
       return -1;
     });
     EXPECT_EQ(code_of([&] { append_race(*f); }), c.code) << c.id;
-    EXPECT_EQ(dir.read("88.DAT"), run_t) << c.id << ": no half record stays behind";
+    EXPECT_EQ(dir.read("88.DAT"), run_t + "\x1a") << c.id << ": no half record stays behind, the mark comes back";
   }
 }
 

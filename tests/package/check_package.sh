@@ -81,6 +81,17 @@ printf 'key x\nkey Y\nline 88\nwait\nkey R\nwait\n' >"$work/races.txt"
 (cd "$work/year" && "$program" --script "$work/races.txt" --screen-out "$work/races.out") || fault "headless run failed"
 grep -q '10/30/88    26.2   199: 7' "$work/races.out" || { fault "the race table of 88 is not shown"; cat "$work/races.out" >&2; }
 
+# The installed activity examples import into an empty data directory, each as one run.
+if "$program" --help | grep -qE '^ +import '; then
+  mkdir "$work/imported"
+  activities=()
+  for f in "$doc"/examples/*; do
+    case $f in *.fit|*.gpx|*.tcx|*.csv) activities+=("$f") ;; esac
+  done
+  said=$("$program" import --data-dir "$work/imported" "${activities[@]}") || fault "import of the examples failed: $said"
+  grep -q "^${#activities[@]} runs added" <<<"$said" || fault "the examples did not import as ${#activities[@]} runs: $said"
+fi
+
 # Every command and option the program lists in its --help (and each command in its own) is in the man
 # page and in the completion: the completion's table has a line for the command that names each option.
 man_text=$(zcat "$root/usr/share/man/man1/stridejournal.1.gz" | sed 's/\\-/-/g')
@@ -89,7 +100,7 @@ options_of() { "$program" "$@" --help | grep -o -- '--[a-z][a-z-]*' | sort -u; }
 commands=$("$program" --help | awk 'tolower($0) ~ /^(sub)?commands:/ { on = 1; next } on && NF == 0 { on = 0 } on { print $1 }')
 for command in program $commands; do
   if [ "$command" = program ]; then args=(); else args=("$command"); fi
-  table_line=$(grep -E "^ *\[$command\]=" "$completion")
+  table_line=$(grep -E "^ *\[$command\]=\"" "$completion")  # the options' lines are quoted lists
   [ -n "$table_line" ] || fault "the completion has no line for the command $command"
   [ "$command" = program ] || grep -qw -- "$command" <<<"$man_text" || fault "the man page lacks the command $command"
   for option in $(options_of "${args[@]}"); do
@@ -137,6 +148,14 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   check_completion "auto headless terminal window " stridejournal --ui ""
   check_completion "window " stridejournal --ui=w
   check_completion "--screen-out --script " stridejournal --ui terminal --scr
+  [ -z "$commands" ] || check_completion "$(printf '%s\n' $commands | sort | tr '\n' ' ')" stridejournal ""
+  # The year files of the data directory, for the commands that take them.
+  mkdir -p "$work/years" && touch "$work/years/88.DAT" "$work/years/89.dat" "$work/years/notes.txt"
+  for command in $commands; do
+    if grep -qE "^ *\[$command\]=@year" "$completion"; then
+      check_completion "88.DAT 89.dat " stridejournal "$command" --data-dir "$work/years" ""
+    fi
+  done
 else
   missing+=(bash-completion)
 fi

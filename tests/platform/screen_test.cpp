@@ -377,6 +377,28 @@ TEST(Screen, HighlightMoveMarksOnlyTheBarCells) {
   EXPECT_FALSE(s.cell_changed(13, 40));
 }
 
+// A scroll in mode 2 marks the cells whose pixels differ from those of the cell below them: the cells
+// a pattern leaves and enters, a single pixel at the last column, row 24 against the blank row after it,
+// and not a cell whose neighbour below is its equal.
+TEST(Screen, ScrollInMode2MarksTheCellsThatChange) {
+  Screen s;
+  s.set_screen_mode(2);
+  s.fill_box(0, 8, 7, 15);             // row 2, column 1
+  s.fill_box(639, 79, 639, 79);        // row 10, column 80: its last pixel line, last pixel
+  s.fill_box(312, 32, 319, 47);        // rows 5 and 6, column 40: the same cell twice
+  s.fill_box(16, 184, 23, 184);        // row 24, column 3
+  s.locate(24, 1);
+  s.clear_changes();
+  s.line_end();  // from row 24: the screen scrolls
+  const struct {
+    int row, column;
+  } changed[] = {{1, 1}, {2, 1}, {9, 80}, {10, 80}, {4, 40}, {6, 40}, {23, 3}, {24, 3}};
+  for (const auto& c : changed) EXPECT_TRUE(s.cell_changed(c.row, c.column)) << c.row << "," << c.column;
+  EXPECT_FALSE(s.cell_changed(5, 40)) << "the cell below was the same";
+  EXPECT_EQ(count_changed(s), 8);
+  EXPECT_TRUE(s.pixel(639, 71));
+}
+
 TEST(Screen, ChangesMarkOnlyCellsThatChanged) {
   Screen s;
   s.set_screen_mode(2);

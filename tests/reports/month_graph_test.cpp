@@ -160,14 +160,23 @@ TEST(MonthGraph, ScaleAndAverage) {
   }
 }
 
-TEST(MonthGraph, AverageNearTheTopIsLabelledOnRow1) {
-  // Paces 0 and thirty times 60.49: scale -1 to 61, average line at y 6.75, so floor(y / 7) is 0.
-  std::vector<BarRun> runs(30, BarRun{60.49f, 3, 1});
-  runs.push_back({0.0f, 3, 2});
-  GraphRig g(runs);
-  // The legend, written afterwards, ends in column 78 and covers the label's first letter.
-  EXPECT_EQ(g.cells(1, 78, 3), ".VE");
-  EXPECT_EQ(g.lit_in_row(7, 50, 270), 221) << "average line left of the legend";
+TEST(MonthGraph, AverageNearTheTopIsLabelledBelowTheLegend) {
+  // Scale -1 to 61: paces 0 and thirty times 60.49 put the average line at y 6.75 (floor(y / 7) is 0),
+  // thirty times 59.5 at y 9.4 (row 1). The legend fills row 1 up to column 78, so the label goes on row 2.
+  const struct {
+    const char* id;
+    float pace;
+    int average_y;
+  } cases[] = {{"row-0", 60.49f, 7}, {"row-1", 59.5f, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::vector<BarRun> runs(30, BarRun{c.pace, 3, 1});
+    runs.push_back({0.0f, 3, 2});
+    GraphRig g(runs);
+    EXPECT_EQ(g.cells(2, 78, 3), "AVE");
+    EXPECT_EQ(g.cells(1, 35, 44), "CROSS-HATCHED >5 MI; FILLED-IN BOXES >10 MI.") << "the legend whole";
+    EXPECT_TRUE(g.screen.pixel(100, c.average_y)) << "the average line, left of the legend";
+  }
 }
 
 TEST(MonthGraph, AtMost31Bars) {

@@ -1,0 +1,110 @@
+// `stridejournal import` from outside: the executable's exit statuses, --data-dir and STRIDEJOURNAL_DIR,
+// and what it says.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "log/year_file.h"
+
+#include "data/import_fixtures.h"
+
+namespace sj {
+namespace {
+
+using namespace test;
+
+struct Ended {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The executable in `dir` with `args`; `env` goes before it on the shell's command line.
+Ended run(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& env = "") {
+  std::string command = "cd " + quoted(dir.path()) + " && " + env + " " + quoted(SJ_BINARY);
+  for (const std::string& a : args) command += " " + quoted(a);
+  command += " </dev/null >" + quoted(dir / ".out") + " 2>" + quoted(dir / ".err");
+  const int raw = std::system(command.c_str());
+  Ended e;
+  e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  e.out = dir.read(".out");
+  e.err = dir.read(".err");
+  return e;
+}
+
+const std::string track = gpx(gpx_track({{{47.0, 8.0, "2024-05-12T06:30:00Z"}, {47.045, 8.0, "2024-05-12T06:55:00Z"}}}));
+
+TEST(ImportCommand, ExitStatusesAndDataDirectory) {
+  ScratchDir dir;
+  dir.write("run.gpx", track);
+  dir.write("bad.gpx", "<gpx><trk>");
+  std::filesystem::create_directories(dir / "years");
+  std::filesystem::create_directories(dir / "env");
+  const struct {
+    const char* id;
+    std::vector<std::string> args;
+    const char* env;
+    int status;
+    const char* written;  // the year file that must exist afterwards, or ""
+  } cases[] = {
+      {"no path", {"import"}, "", 2, ""},
+      {"unknown option", {"import", "--fast", "run.gpx"}, "", 2, ""},
+      {"missing data directory", {"import", "--data-dir", "nowhere", "run.gpx"}, "", 2, ""},
+      {"dry run", {"import", "--dry-run", "--data-dir", "years", "run.gpx"}, "", 0, ""},
+      {"data directory", {"import", "--data-dir", "years", "run.gpx"}, "", 0, "years/24.DAT"},
+      {"environment", {"import", "run.gpx"}, "STRIDEJOURNAL_DIR=env", 0, "env/24.DAT"},
+      {"a file unreadable", {"import", "--data-dir", "years", "bad.gpx", "run.gpx"}, "", 1, "years/24.DAT"},
+  };
+  for (const auto& c : cases) {
+    const Ended e = run(dir, c.args, c.env);
+    EXPECT_EQ(e.status, c.status) << c.id << "\n" << e.out << e.err;
+    if (*c.written) {
+      EXPECT_TRUE(dir.exists(c.written)) << c.id;
+    } else {
+      EXPECT_FALSE(dir.exists("years/24.DAT")) << c.id << " wrote nothing";
+    }
+    if (c.status == 2) {
+      EXPECT_FALSE(e.err.empty()) << c.id;
+    }
+  }
+  EXPECT_FALSE(dir.exists("24.DAT")) << "nothing in the current directory";
+  EXPECT_EQ(dir.read("years/24.DAT"), "T, 5  12 24 3.11  25  0 \r\n") << "the second import found it there";
+  const Ended again = run(dir, {"import", "--data-dir", "years", "run.gpx"});
+  EXPECT_EQ(again.out, "run.gpx: 2024-05-12 T 3.11 mi 0:25:00: already in 24.DAT line 1\n"
+                       "0 runs added, 1 already there, 0 not a run, 0 files unreadable\n");
+}
+
+// Another session appending while the import runs: the import waits for the year file's lock, then writes
+// behind what the other session wrote, and neither record is lost.
+TEST(ImportCommand, WaitsForTheLockAndLosesNothing) {
+  ScratchDir dir;
+  dir.write("run.gpx", track);
+  std::filesystem::create_directories(dir / "years");
+  const std::string year = dir / "years/24.DAT";
+  Ended import;
+  std::thread other;
+  {
+    const YearFileLock held(year);
+    other = std::thread([&] { import = run(dir, {"import", "--data-dir", "years", "run.gpx"}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The other session writes its record while it holds the lock.
+    const std::string other_run = "R, 6  1 24 3.1  20  5 \r\n";
+    EXPECT_EQ(::write(held.fd(), other_run.data(), other_run.size()), static_cast<ssize_t>(other_run.size()));
+  }
+  other.join();
+  ASSERT_EQ(import.status, 0) << import.out << import.err;
+  EXPECT_EQ(dir.read("years/24.DAT"), "R, 6  1 24 3.1  20  5 \r\nT, 5  12 24 3.11  25  0 \r\n");
+}
+
+}  // namespace
+}  // namespace sj
