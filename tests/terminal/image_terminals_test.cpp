@@ -94,23 +94,15 @@ protected:
         "unset TMUX STY; '" SJ_BINARY "' --ui terminal --record recorded.txt 2>stderr.txt; echo $? > status.txt";
     ASSERT_TRUE(terminal_.start(terminal_argv(line), run_dir_.string(), {"DISPLAY=" + x_->display()},
                                 (run_dir_ / "terminal.txt").string(), (run_dir_ / "terminal.txt").string()));
-    const auto end = Clock::now() + 15s;
-    while (window_.empty() && Clock::now() < end && terminal_.running()) {
-      if (auto out = shell_output(x_->with_display("xdotool search --name '^sj-terminal-test$' 2>/dev/null")))
-        std::istringstream(*out) >> window_;
-      if (window_.empty()) std::this_thread::sleep_for(50ms);
-    }
+    // The terminal's window once it has the keyboard (looked up again at each try: a terminal may make
+    // and destroy a window before the one it shows).
+    window_ = x_->focus_window("^sj-terminal-test$", 60s, [&] { return terminal_.running(); });
     // A terminal that cannot start here (kitty without OpenGL, xterm without its font) says nothing of
     // the program.
     if (window_.empty() && !terminal_.running())
       GTEST_SKIP() << kind().name << " could not start under Xvfb: " << dir_.read("run/terminal.txt");
-    ASSERT_FALSE(window_.empty()) << "no " << kind().name << " window appeared: " << dir_.read("run/terminal.txt");
-    bool focused = false;
-    for (const auto focus_end = Clock::now() + 20s; !focused && Clock::now() < focus_end;) {
-      focused = x_->run("xdotool windowfocus --sync " + window_);
-      if (!focused) std::this_thread::sleep_for(100ms);
-    }
-    if (!focused) GTEST_SKIP() << "Xvfb did not give " << kind().name << " the keyboard within 20 s: nothing to test";
+    ASSERT_FALSE(window_.empty()) << "no " << kind().name << " window got the keyboard: "
+                                  << dir_.read("run/terminal.txt");
     int w = 0, h = 0;
     window_size(&w, &h);
     cell_w_ = w / kind().columns;
@@ -123,8 +115,25 @@ protected:
     if (place(start_w_, start_h_).scale == 0) GTEST_SKIP() << kind().name << "'s cells are too small for an image";
     // The pointer off the window, so that only the moves of a test report.
     xdotool("mousemove 1590 1190");
-    // The title screen is text alone (characters, no image): the program has started once it answers.
-    std::this_thread::sleep_for(500ms);
+    // The title screen is text alone (characters, no image). A key typed before the program has the
+    // terminal would be thrown away with the terminal's earlier input: the tests begin once it shows.
+    ASSERT_TRUE(wait_for_text()) << "no title screen; stderr: " << dir_.read("run/stderr.txt");
+  }
+
+  // Waits until the window shows text: a few hundred pixels of the second colour, more than a cursor.
+  bool wait_for_text() {
+    for (const auto end = Clock::now() + 60s; Clock::now() < end && terminal_.running();
+         std::this_thread::sleep_for(100ms)) {
+      if (std::optional<Picture> s = shot(); s && minority(*s) >= 1000) return true;
+    }
+    return false;
+  }
+
+  // The pixels of the rarer colour.
+  static long minority(const Picture& p) {
+    long on = 0;
+    for (bool b : p.on) on += b ? 1 : 0;
+    return std::min<long>(on, static_cast<long>(p.on.size()) - on);
   }
 
   Place place(int window_w, int window_h) const {
@@ -177,9 +186,7 @@ protected:
   // The window comes to show the picture at the place its size gives.
   void expect_image(const Picture& want, const std::string& what) {
     std::string why = "no picture of the window could be taken";
-    for (const auto end = Clock::now() + 15s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
-      int w = 0, h = 0;
-      window_size(&w, &h);
+    for (const auto end = Clock::now() + 60s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
       if (auto s = shot()) {
         why = difference(*s, want, place(s->w, s->h));
         if (why.empty()) return;
@@ -199,22 +206,23 @@ protected:
     expect_image(*want, "the image of\n" + script);
   }
 
-  // The newest F12 picture in the run's folder.
+  // The F12 picture in the run's folder once it is written whole (its last chunk is the PNG's end).
   std::string wait_for_f12_picture() {
-    for (const auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    static const std::string png_end("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    for (const auto end = Clock::now() + 60s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
       for (const auto& e : std::filesystem::directory_iterator(run_dir_)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("stridejournal-", 0) == 0 && e.path().extension() == ".png") {
-          std::this_thread::sleep_for(200ms);  // written in one go: a moment to be closed
+        if (name.rfind("stridejournal-", 0) != 0 || e.path().extension() != ".png") continue;
+        const std::string png = dir_.read("run/" + name);
+        if (png.size() >= png_end.size() && png.compare(png.size() - png_end.size(), png_end.size(), png_end) == 0)
           return e.path().string();
-        }
       }
     }
     return {};
   }
 
   std::optional<int> wait_status() {
-    for (const auto end = Clock::now() + 10s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
+    for (const auto end = Clock::now() + 60s; Clock::now() < end; std::this_thread::sleep_for(50ms)) {
       std::string s = dir_.read("run/status.txt");
       if (!s.empty() && s.back() == '\n') return std::stoi(s);
     }
@@ -262,16 +270,14 @@ protected:
     std::optional<int> status = wait_status();
     ASSERT_TRUE(status) << "the run did not end; stderr: " << dir_.read("run/stderr.txt");
     EXPECT_EQ(*status, 0);
-    long minority = 0;
-    for (const auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+    long rare = 0;
+    for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
       std::optional<Picture> s = shot();
       if (!s) continue;
-      long on = 0;
-      for (bool p : s->on) on += p ? 1 : 0;
-      minority = std::min<long>(on, static_cast<long>(s->on.size()) - on);
-      if (minority < 400) break;
+      rare = minority(*s);
+      if (rare < 400) break;
     }
-    EXPECT_LT(minority, 400) << "pixels of a second colour on the normal screen after the run: an image stayed";
+    EXPECT_LT(rare, 400) << "pixels of a second colour on the normal screen after the run: an image stayed";
   }
 
   const std::filesystem::path start_dir_ = std::filesystem::current_path();
@@ -315,7 +321,7 @@ TEST_F(XtermRun, ResizeRedrawsAtTheNewPlace) {
   // Too small for 80 x 25: the message in characters (dark on xterm's light background), no image.
   xdotool("windowsize --sync " + window_ + " 400 300");
   long dark = 0, all = 1;
-  for (const auto end = Clock::now() + 5s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
+  for (const auto end = Clock::now() + 30s; Clock::now() < end; std::this_thread::sleep_for(100ms)) {
     if (std::optional<Picture> s = shot(); s && s->w == 400) {
       dark = 0;
       for (bool p : s->on) dark += p ? 0 : 1;

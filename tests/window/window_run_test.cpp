@@ -51,24 +51,11 @@ protected:
                                      "detect_leaks=0";
     ASSERT_TRUE(program_.start(argv, run_dir_.string(), {"DISPLAY=" + x_->display(), asan_options},
                                (run_dir_ / "stdout.txt").string(), (run_dir_ / "stderr.txt").string()));
-    const auto end = Clock::now() + 15s;
-    while (window_.empty() && Clock::now() < end && program_.running()) {
-      if (auto out = shell_output(x_->with_display("xdotool search --name '^STRIDEJOURNAL$' 2>/dev/null"))) {
-        std::istringstream(*out) >> window_;
-      }
-      if (window_.empty()) std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(window_.empty()) << "no window appeared; stderr: " << stderr_text();
-    // The window can be found before it is mapped; under load, focusing it may take a few tries.
-    bool focused = false;
-    for (const auto focus_end = Clock::now() + 20s; !focused && Clock::now() < focus_end && program_.running();) {
-      focused = x_->run("xdotool windowfocus --sync " + window_);
-      if (!focused) std::this_thread::sleep_for(100ms);
-    }
+    // The window that has the keyboard: the first one of the name may be destroyed before the one the
+    // program shows, and a loaded machine may take long to map it.
+    window_ = x_->focus_window("^STRIDEJOURNAL$", 60s, [&] { return program_.running(); });
     ASSERT_TRUE(program_.running()) << "the program ended before its window had the keyboard; stderr: " << stderr_text();
-    // A window server without a window manager, on a machine under heavy load, now and then will not hand
-    // the keyboard over at all: that says nothing about the program.
-    if (!focused) GTEST_SKIP() << "Xvfb did not give the window the keyboard within 20 s: the window is not tested";
+    ASSERT_FALSE(window_.empty()) << "no window of the program got the keyboard; stderr: " << stderr_text();
     // The pointer leaves the window (the title screen takes no notice), so the program sees it only
     // where a test moves it in.
     expect_window_shows("");
@@ -315,8 +302,14 @@ TEST_F(WindowRun, F12SavesAPictureAndTheProgramGoesOn) {
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_FALSE(saved.empty()) << "no stridejournal-*.png in the current directory; stderr: " << stderr_text();
-  EXPECT_EQ(shell_output(x_->with_display("xdotool getwindowname " + window_)).value_or(""),
-            "STRIDEJOURNAL - saved " + saved + "\n");
+  // The title is set once the file is written.
+  const std::string title = "STRIDEJOURNAL - saved " + saved + "\n";
+  std::string shown;
+  for (const auto title_end = Clock::now() + 10s; shown != title && Clock::now() < title_end;) {
+    shown = shell_output(x_->with_display("xdotool getwindowname " + window_)).value_or("");
+    if (shown != title) std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(shown, title);
   std::this_thread::sleep_for(200ms);  // the file is written in one go; give it the moment to be closed
   const std::string png = dir_.read("run/" + saved);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");

@@ -153,6 +153,26 @@ public:
   bool run(const std::string& command) const {
     return std::system((with_display(command) + " >/dev/null 2>&1").c_str()) == 0;
   }
+  // The first mapped window whose name matches the pattern, or the empty text. A program may make and
+  // destroy a window of the same name before the one it shows (a renderer that needs another visual),
+  // so an unmapped one is never taken.
+  std::string visible_window(const std::string& name_pattern) const {
+    std::string id;
+    if (auto out = shell_output(with_display("xdotool search --onlyvisible --name '" + name_pattern + "' 2>/dev/null")))
+      std::istringstream(*out) >> id;
+    return id;
+  }
+  // Waits until a mapped window of that name has the keyboard: its id, or the empty text when none has
+  // it within the time or `alive` says the program is gone. Each try looks the window up again.
+  template <typename Alive>
+  std::string focus_window(const std::string& name_pattern, std::chrono::seconds within, Alive alive) const {
+    for (const auto end = Clock::now() + within; Clock::now() < end && alive();) {
+      const std::string id = visible_window(name_pattern);
+      if (!id.empty() && run("xdotool windowfocus --sync " + id)) return id;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+  }
 
 private:
   Child server_;
