@@ -62,7 +62,7 @@ void add_export_command(CLI::App& app, CommandLine& line) {
   CLI::App* cmd = app.add_subcommand("export", "every run of the year files as CSV or JSON");
   cmd->add_option("--format", args->format, "csv (the default) or json")
       ->type_name("csv|json")
-      ->check(CLI::IsMember({"csv", "json"}));
+      ->check(CLI::IsMember({"csv", "json"}).description(""));  // the type name already lists them
   cmd->add_option("--output", args->output, "write FILE (by a temporary file and rename)\ninstead of standard output")
       ->type_name("FILE");
   cmd->add_option("YEAR", args->years, "the year files to export (88 or 88.DAT; default:\nall, in name order)")
@@ -71,8 +71,8 @@ void add_export_command(CLI::App& app, CommandLine& line) {
   cmd->footer(
       "\nColumns: file, line, type, month, day, year, miles, minutes, seconds, date, km, time,\n"
       "pace_per_mile, pace_per_km. Nothing is written into the data directory.\n"
-      "Exit status: 0 every run exported, 1 reading broke off in a file (a warning names the line),\n"
-      "2 bad options.");
+      "Exit status: 0 every run exported, 1 reading broke off in a file (a warning names the line)\n"
+      "or a file could not be read or written, 2 bad options.");
   cmd->callback([&line, args] { line.run = [&line, args] { return run_export(*args, line); }; });
 }
 

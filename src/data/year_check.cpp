@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/check_report.h"
 #include "data/run_date.h"
 #include "log/training_log.h"
 #include "platform/errors.h"
@@ -46,7 +47,7 @@ std::string number_text(float v) {
 std::string short_record_reason(const FieldTexts& f, bool last_line) {
   // The writer puts the year text right before the miles' sign position: 88-3.1.
   if (f.numbers.size() >= 3 && f.numbers[2].find('-', 1) != std::string_view::npos)
-    return "negative miles: the minus sign joins the miles to the year (" + std::string(f.numbers[2]) +
+    return "negative miles: the minus sign joins the miles to the year (" + shown_line(f.numbers[2]) +
            "), so this record and every one after it read shifted fields";
   if (last_line) return "the last record is cut short: the load fails (error 62)";
   return "the record has fewer than its seven fields: the reader takes the rest from the next line, and "
@@ -64,7 +65,7 @@ std::string warning_reasons(const StoredFields& r) {
   std::string why;
   auto add = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
   if (r.run_type != "T" && r.run_type != "R")
-    add("the run type '" + r.run_type + "' is neither T (training) nor R (race)");
+    add("the run type '" + shown_line(r.run_type) + "' is neither T (training) nor R (race)");
   const bool month_real = std::floor(r.month) == r.month && r.month >= 1 && r.month <= 12;
   if (!month_real) add("month " + number_text(r.month) + " is no month");
   const auto year = full_year(r.year);

@@ -19,9 +19,16 @@ bool ends_with(std::string_view s, std::string_view tail) {
   return true;
 }
 
-// Kept free of objects with destructors, since libpng leaves through longjmp on its errors.
-// depth 1: `data` holds rows of row_bytes with 1 as white; depth 8: one byte a pixel, 255 white.
-bool write_png(std::FILE* file, const std::uint8_t* data, int width, int height, int depth, int row_bytes) {
+void append_png(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+// Kept free of objects with destructors between setjmp and the end, since libpng leaves through
+// longjmp on its errors.
+bool encode_png(std::string* out, const std::uint8_t* data, int width, int height, int depth, int row_bytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -33,7 +40,7 @@ bool write_png(std::FILE* file, const std::uint8_t* data, int width, int height,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, out, append_png, no_flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -41,6 +48,11 @@ bool write_png(std::FILE* file, const std::uint8_t* data, int width, int height,
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+bool write_png(std::FILE* file, const std::uint8_t* data, int width, int height, int depth, int row_bytes) {
+  const std::string bytes = png_data(data, width, height, depth, row_bytes);
+  return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // PBM's 1 is black, so the bits go in inverted to keep the picture white on black.
@@ -52,6 +64,12 @@ bool write_pbm(std::FILE* file, const std::vector<std::uint8_t>& bits, int width
 }
 
 }  // namespace
+
+std::string png_data(const std::uint8_t* rows, int width, int height, int depth, int row_bytes) {
+  std::string out;
+  if (!encode_png(&out, rows, width, height, depth, row_bytes)) return {};
+  return out;
+}
 
 bool is_image_name(std::string_view path) { return ends_with(path, ".png") || ends_with(path, ".pbm"); }
 

@@ -14,6 +14,10 @@ namespace sj {
 // 200 rows of 80 bytes, leftmost pixel in the highest bit, 1 = foreground.
 std::vector<std::uint8_t> screen_bits(const Screen& screen);
 
+// A grey PNG in memory of `height` rows of `row_bytes` each: depth 1 (leftmost pixel in the highest bit,
+// 1 white) or 8 (one byte a pixel, 255 white). Empty when it cannot be made.
+std::string png_data(const std::uint8_t* rows, int width, int height, int depth, int row_bytes);
+
 // Whether a file name ends in .png or .pbm, in either case: the names write_screen_image takes.
 bool is_image_name(std::string_view path);
 

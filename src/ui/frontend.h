@@ -46,6 +46,10 @@ std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptStep> steps,
 // the mouse is read).
 inline constexpr int step_not_taken_status = 3;
 
+// The exit status of a run whose outputs (--screen-out, --image-out, a script's snap or shot) could not
+// be written: as bad options, the run did not do what it was asked.
+inline constexpr int output_failed_status = 2;
+
 #ifdef SJ_HAVE_WINDOW
 // The SDL2 window front end (src/ui/window), from its module, loaded on the first call; only when built
 // with SDL2. A front end whose start fails with the reason when the module cannot be loaded.

@@ -162,6 +162,9 @@ TEST(Cli, ExitStatusesAndTheScreenLeft) {
        "ERROR IN OPERATION, READ MANUAL"},
       {"ctrl-c-while-typing", "key x\nkey y\ntype 8\nkey ctrl-c\nline 9\n", {}, 130, 8,
        "ENTER THE LAST TWO DIGITS OF THE YEAR OF DATA TO BE ACCESSED 8"},
+      // A snap or shot that cannot be written ends the run there, as an output that failed.
+      {"snap-not-written", "key x\nsnap nodir/s.txt\nkey y\n", {}, 2, 8, "STRIDEJOURNAL Version 3.3"},
+      {"shot-not-written", "key x\nshot nodir/s.png\nkey y\n", {}, 2, 8, "STRIDEJOURNAL Version 3.3"},
   };
   for (const auto& c : cases) {
     TempDir dir;

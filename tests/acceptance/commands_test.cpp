@@ -42,7 +42,7 @@ TEST(Commands, ExitStatuses) {
       {"export-zero-miles", zero, {"export"}, 0, "0:45:30,,\n", ""},
       {"repair", run + zero, {"repair", "88"}, 0, "left out 88.DAT line 2", ""},
       {"repair-loads", run, {"repair", "88"}, 0, "nothing to repair", ""},
-      {"help-of-a-command", run, {"export", "--help"}, 0, "--format", ""},
+      {"help-of-a-command", run, {"export", "--help"}, 0, "--format csv|json  ", ""},  // the values named once
       {"bad-year", run, {"check", "../88"}, 2, "", "names no year file"},
       {"bad-format", run, {"export", "--format", "xml"}, 2, "", "--format"},
       {"repair-without-year", run, {"repair"}, 2, "", "YEAR"},

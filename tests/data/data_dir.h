@@ -1,26 +1,17 @@
 // A fresh data directory for the commands' tests, removed afterwards; files written and read whole.
 #pragma once
-#include <stdlib.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace sj::test {
 
 class DataDir {
 public:
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sjdata-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) std::abort();
-    path_ = buf.data();
-  }
+  DataDir() : path_(fresh_temp_dir("sjdata")) {}
   ~DataDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
@@ -30,15 +21,8 @@ public:
 
   std::string dir() const { return path_.string(); }
   std::string path(const std::string& name) const { return (path_ / name).string(); }
-  void write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  void write(const std::string& name, const std::string& bytes) const { write_file(path_ / name, bytes); }
+  std::string read(const std::string& name) const { return read_file(path_ / name); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
   // The names in the directory, sorted.
   std::vector<std::string> names() const {

@@ -147,13 +147,18 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   check_completion "--no-graphics --no-mouse " stridejournal --no-
   check_completion "auto headless terminal window " stridejournal --ui ""
   check_completion "window " stridejournal --ui=w
+  mkdir -p "$work/data-files"
+  check_completion "$work/data-files " stridejournal --data-dir="$work/data-f"
+  check_completion "$work/data-files " stridejournal --data-dir "$work/data-f"
   check_completion "--screen-out --script " stridejournal --ui terminal --scr
   [ -z "$commands" ] || check_completion "$(printf '%s\n' $commands | sort | tr '\n' ' ')" stridejournal ""
-  # The year files of the data directory, for the commands that take them.
+  # The year files of the data directory, for the commands that take them: NN.DAT alone, since a YEAR
+  # of 89.dat names 89.dat.DAT; the directory by --data-dir, else by STRIDEJOURNAL_DIR.
   mkdir -p "$work/years" && touch "$work/years/88.DAT" "$work/years/89.dat" "$work/years/notes.txt"
   for command in $commands; do
     if grep -qE "^ *\[$command\]=@year" "$completion"; then
-      check_completion "88.DAT 89.dat " stridejournal "$command" --data-dir "$work/years" ""
+      check_completion "88.DAT " stridejournal "$command" --data-dir "$work/years" ""
+      STRIDEJOURNAL_DIR="$work/years" check_completion "88.DAT " stridejournal "$command" ""
     fi
   done
 else

@@ -20,7 +20,7 @@ std::optional<RunResult> run_on_front_end(FrontEnd& front_end, ProgramMain progr
   result.screen = screen_text(machine.screen);
   if (!write_end_outputs(machine.screen, options.screen_out, options.image_out, options.image_scale) &&
       result.status == 0)
-    result.status = 2;
+    result.status = output_failed_status;
   return result;
 }
 

@@ -78,16 +78,20 @@ private:
         pending_ = true;
         break;
       case ScriptStep::snap:
-        if (!write_screen_text(m.screen, step.file))
-          std::cerr << "script line " << step.line << ": cannot write " << step.file << "\n";
+        if (!write_screen_text(m.screen, step.file)) output_failed(step, "cannot write " + step.file);
         break;
       case ScriptStep::shot: {
         std::string why;
-        if (!write_screen_image(m.screen, step.file, image_scale_, &why))
-          std::cerr << "script line " << step.line << ": " << why << "\n";
+        if (!write_screen_image(m.screen, step.file, image_scale_, &why)) output_failed(step, why);
         break;
       }
     }
+  }
+
+  // What the script asked for is missing: the run ends here rather than going on to end with 0.
+  [[noreturn]] static void output_failed(const ScriptStep& step, const std::string& why) {
+    std::cerr << "script line " << step.line << ": " << why << "; the run ends here\n";
+    throw ProgramEnd{output_failed_status, ""};
   }
 
   const std::vector<ScriptStep> steps_;

@@ -1,47 +1,15 @@
 #include "ui/terminal/kitty_encoder.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <csetjmp>
 #include <vector>
+
+#include "platform/image.h"
 
 namespace sj::term {
 
 namespace {
 
 constexpr std::size_t chunk_limit = 4096;  // base64 bytes per escape sequence, as the protocol allows
-
-void append_png(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  out->append(reinterpret_cast<const char*>(data), length);
-}
-
-void no_flush(png_structp) {}
-
-// Kept free of objects with destructors between setjmp and the end, since libpng leaves through
-// longjmp on its errors.
-bool encode_png(std::string* out, const std::uint8_t* rows, int width, int height, int row_bytes) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, out, append_png, no_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1,
-               PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(rows + y * row_bytes));
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
 
 }  // namespace
 
@@ -72,9 +40,7 @@ std::string png_of_rows(const ScaledBitmap& picture, int top, int bottom) {
     for (int x = 0; x < width; ++x)
       if (picture.at(x, y))
         rows[static_cast<std::size_t>((y - top) * row_bytes + x / 8)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
-  std::string out;
-  if (!encode_png(&out, rows.data(), width, bottom - top, row_bytes)) return {};
-  return out;
+  return png_data(rows.data(), width, bottom - top, 1, row_bytes);
 }
 
 std::string kitty_show_png(std::uint32_t id, std::string_view png, int x_offset, int y_offset) {
