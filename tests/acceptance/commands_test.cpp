@@ -93,6 +93,29 @@ TEST(Commands, DataDirectoryByOptionOrEnvironment) {
   EXPECT_FALSE(fs::exists(dir.path() / "89.BAK")) << "nothing is written outside the data directory";
 }
 
+// An --output that names a year file of the data directory is refused before anything is written: the
+// export would put CSV in place of the runs (or a CSV where the program looks for a year).
+TEST(Commands, ExportNeverWritesAYearFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "data");
+  dir.write("data/88.DAT", run);
+  for (const char* output : {"data/88.DAT", "data/../data/88.DAT", "data/90.DAT"}) {
+    const auto end = run_program(dir.path(), {"export", "--data-dir", "data", "--output", output});
+    EXPECT_EQ(end.status, 2) << output << ": " << end.err;
+    EXPECT_TRUE(has(end.err, "year file")) << output << ": " << end.err;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << output;
+    EXPECT_FALSE(fs::exists(dir.path() / "data/90.DAT")) << output;
+  }
+  // Another name for the file is replaced by a rename, which leaves the year file as it was.
+  fs::create_hard_link(dir.path() / "data/88.DAT", dir.path() / "second.csv");
+  for (const char* output : {"data/runs.csv", "second.csv"}) {
+    const auto end = run_program(dir.path(), {"export", "--data-dir", "data", "--output", output});
+    EXPECT_EQ(end.status, 0) << output << ": " << end.err;
+    EXPECT_TRUE(has(dir.read(output), "88.DAT,1,T,5,12,88")) << output;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << output;
+  }
+}
+
 // The program on the year files of --data-dir: loading, adding, the listing of a missing year and the
 // error screen of a refused file; the screen file stays where the program was started.
 TEST(Commands, TheProgramWorksInTheDataDirectory) {
