@@ -1,7 +1,5 @@
 // stridejournal export [--format csv|json] [--output FILE] [YEAR...]: every run, for other tools.
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
-
 #include <iostream>
 #include <memory>
 
@@ -21,18 +19,6 @@ struct ExportArgs {
   std::vector<std::string> years;
   std::string data_dir;
 };
-
-// Whether `output` names a year file (NN.DAT) of the data directory `dir`, as it is or by another path
-// to the same directory: writing the export there would put CSV or JSON in place of the runs.
-bool names_a_year_file(const std::string& output, const std::string& dir) {
-  const auto slash = output.rfind('/');
-  const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
-  if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".DAT") != 0) return false;
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
-  struct stat a {}, b {};
-  return ::stat(parent.c_str(), &a) == 0 && ::stat(dir.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
-}
 
 int run_export(const ExportArgs& args, const CommandLine& line) {
   const std::string dir = data_dir_for(args.data_dir, line);

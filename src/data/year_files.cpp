@@ -48,6 +48,15 @@ std::optional<std::string> year_file_of(std::string_view year) {
   return name;
 }
 
+bool names_a_year_file(const std::string& path, const std::string& dir) {
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".DAT") != 0) return false;
+  struct stat a {}, b {};
+  return ::stat(directory_part(path).c_str(), &a) == 0 && ::stat(dir.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 bool read_whole_file(const std::string& path, std::string& bytes, std::string* error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {

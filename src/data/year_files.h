@@ -16,6 +16,10 @@ std::vector<std::string> year_file_names(const std::string& dir);
 // reach out of the data directory (a "/" in it) or is empty.
 std::optional<std::string> year_file_of(std::string_view year);
 
+// Whether `path` names a year file (NN.DAT) of the data directory `dir`, by whatever path to that
+// directory: an output written there would take the place of the runs.
+bool names_a_year_file(const std::string& path, const std::string& dir);
+
 // The whole file; false with the system's reason in `error`.
 bool read_whole_file(const std::string& path, std::string& bytes, std::string* error);
 

@@ -93,9 +93,9 @@ TEST(Commands, DataDirectoryByOptionOrEnvironment) {
   EXPECT_FALSE(fs::exists(dir.path() / "89.BAK")) << "nothing is written outside the data directory";
 }
 
-// An --output that names a year file of the data directory is refused before anything is written: the
+// An output that names a year file of the data directory is refused before anything is written: the
 // export would put CSV in place of the runs (or a CSV where the program looks for a year).
-TEST(Commands, ExportNeverWritesAYearFile) {
+TEST(Commands, OutputsNeverReplaceAYearFile) {
   TempDir dir;
   fs::create_directories(dir.path() / "data");
   dir.write("data/88.DAT", run);
@@ -105,6 +105,17 @@ TEST(Commands, ExportNeverWritesAYearFile) {
     EXPECT_TRUE(has(end.err, "year file")) << output << ": " << end.err;
     EXPECT_EQ(dir.read("data/88.DAT"), run) << output;
     EXPECT_FALSE(fs::exists(dir.path() / "data/90.DAT")) << output;
+  }
+  // Nor do the program's own outputs write over one (--record truncates its file at the start).
+  dir.write("script.txt", "key x\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--data-dir", "data", "--script", "script.txt", "--screen-out", "data/88.DAT"},
+           {"--data-dir", "data", "--ui", "terminal", "--record", "data/./88.DAT"},
+       }) {
+    const auto end = run_program(dir.path(), args);
+    EXPECT_EQ(end.status, 2) << args[5] << ": " << end.err;
+    EXPECT_TRUE(has(end.err, "year file")) << args[5] << ": " << end.err;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << args[5];
   }
   // Another name for the file is replaced by a rename, which leaves the year file as it was.
   fs::create_hard_link(dir.path() / "data/88.DAT", dir.path() / "second.csv");
