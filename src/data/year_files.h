@@ -13,7 +13,7 @@ namespace sj {
 std::vector<std::string> year_file_names(const std::string& dir);
 
 // The year file a YEAR argument names: 88 or 88.DAT both name 88.DAT. Nullopt for a name that would
-// reach out of the data directory (a "/" in it) or is empty.
+// reach out of the data directory (a "/" in it), is empty, or ends in .dat in another case (88.dat).
 std::optional<std::string> year_file_of(std::string_view year);
 
 // Whether `path` names a year file (NN.DAT) of the data directory `dir`, by whatever path to that

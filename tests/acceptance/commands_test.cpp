@@ -44,6 +44,7 @@ TEST(Commands, ExitStatuses) {
       {"repair-loads", run, {"repair", "88"}, 0, "nothing to repair", ""},
       {"help-of-a-command", run, {"export", "--help"}, 0, "--format csv|json  ", ""},  // the values named once
       {"bad-year", run, {"check", "../88"}, 2, "", "names no year file"},
+      {"lower-case-ending", run, {"check", "88.dat"}, 2, "", "'88.dat' names no year file"},  // not 88.dat.DAT
       {"bad-format", run, {"export", "--format", "xml"}, 2, "", "--format"},
       {"repair-without-year", run, {"repair"}, 2, "", "YEAR"},
       {"program-option-with-command", run, {"--no-mouse", "check"}, 2, "", "--no-mouse is an option of the program"},
