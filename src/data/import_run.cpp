@@ -21,11 +21,6 @@ namespace {
 // More files than this, and reading them shows a count.
 constexpr std::size_t progress_from = 5;
 
-std::string year_path(const std::string& data_dir, const std::string& file) {
-  if (data_dir.empty()) return file;
-  return data_dir.back() == '/' ? data_dir + file : data_dir + "/" + file;
-}
-
 // A year file as the loader reads it; reading stops at a record that breaks it.
 ExistingYear load_existing(const std::string& path) {
   ExistingYear year;
@@ -112,7 +107,7 @@ void write_records(std::vector<Decision>& plan, const std::string& data_dir) {
       continue;
     }
     try {
-      append_to_year_file(year_path(data_dir, d->file), d->record);
+      append_to_year_file(data_file_path(data_dir, d->file), d->record);
     } catch (const ProgramError& e) {
       const std::string why = std::string(error_text(e.code())) + " (error " + std::to_string(e.code()) + ")";
       failed[d->file] = why;
@@ -150,7 +145,7 @@ int run_import(const ImportOptions& options, std::ostream& out, std::ostream& er
   std::map<std::string, ExistingYear> years;
   const ExistingLookup lookup = [&](const std::string& file) -> const ExistingYear& {
     auto it = years.find(file);
-    if (it == years.end()) it = years.emplace(file, load_existing(year_path(options.data_dir, file))).first;
+    if (it == years.end()) it = years.emplace(file, load_existing(data_file_path(options.data_dir, file))).first;
     return it->second;
   };
   std::vector<Decision> plan = plan_import(activities, PlanOptions{options.race}, lookup);

@@ -71,7 +71,7 @@ int repair_year_file(const std::string& dir, const std::string& name, bool dry_r
         out << "cannot keep the original as " << backup << ": " << why << ". " << name << " is unchanged\n";
       return 1;
     }
-    // A writer that takes no lock could still have appended since the read.
+    // A writer that takes no lock (a text editor, a sync tool) could still have changed it since the read.
     auto unchanged = [&] {
       std::string now;
       return read_whole_file(path, now, nullptr) && now == bytes;

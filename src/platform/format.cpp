@@ -1,123 +1,95 @@
-// Free-format numbers and templates. Both work on the decimal digit string of a value (at most 16
-// significant digits of the exact double), so every rounding is done on decimal digits, half away from
-// zero, and never depends on binary arithmetic.
+// Free-format numbers and templates. Both work on the decimal digit string of a value (the 16
+// significant digits of the exact double, see decimal.h), so every rounding is done on decimal
+// digits, half away from zero, and never depends on binary arithmetic; nothing here allocates but
+// the text returned.
 #include "platform/format.h"
 
 #include <cmath>
 #include <charconv>
 #include <vector>
 
+#include "platform/decimal.h"
 #include "platform/errors.h"
 
 namespace sj {
 namespace {
 
-// A value as sign, significant digits without trailing zeros and p, the number of digits before the
-// point (value = 0.digits x 10^p). Zero has no digits and p = 0.
-struct Decimal {
-  bool negative = false;
-  std::string digits;
-  int p = 0;
-  bool zero() const { return digits.empty(); }
-  int n() const { return static_cast<int>(digits.size()); }
-};
-
-void strip_trailing_zeros(Decimal& d) {
-  while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-  if (d.digits.empty()) d.p = 0;
-}
-
-// The 16-significant-digit expansion of a finite double (to_chars with a precision is correctly rounded).
-Decimal expand(double value) {
-  Decimal d;
-  d.negative = value < 0.0;
-  if (value == 0.0 || !std::isfinite(value)) return d;
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 15);
-  // buf: d.ddddddddddddddde[+-]XX[X]
-  const char* c = buf;
-  d.digits.reserve(16);
-  d.digits += *c++;
-  if (*c == '.') ++c;
-  while (c < r.ptr && *c != 'e') d.digits += *c++;
-  ++c;  // 'e'
-  const bool negative_exponent = c < r.ptr && *c == '-';
-  if (c < r.ptr && (*c == '-' || *c == '+')) ++c;
-  int exponent = 0;
-  while (c < r.ptr) exponent = exponent * 10 + (*c++ - '0');
-  d.p = (negative_exponent ? -exponent : exponent) + 1;
-  strip_trailing_zeros(d);
-  return d;
-}
-
-// Keeps n significant digits, the first dropped digit deciding (half away from zero, the sign apart).
-// n may be 0 or below: the value becomes zero or one unit of the place above its first digit.
-void round_to(Decimal& d, int n) {
-  if (d.zero() || d.n() <= n) return;
-  if (n < 0) {  // below half a unit of the last kept place
-    d.digits.clear();
-    d.p = 0;
-    return;
-  }
-  const bool up = d.digits[static_cast<std::size_t>(n)] >= '5';
-  d.digits.resize(static_cast<std::size_t>(n));
-  if (up) {
-    int i = n - 1;
-    while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
-    if (i >= 0) {
-      ++d.digits[static_cast<std::size_t>(i)];
-    } else {  // a run of nines (or nothing kept) becomes 1 at the next higher place
-      d.digits.insert(d.digits.begin(), '1');
-      ++d.p;
-    }
-  }
-  strip_trailing_zeros(d);
-}
+using decimal::Decimal;
+using decimal::expand;
+using decimal::round_to;
+using decimal::strip_trailing_zeros;
 
 // The digit at index i of the expansion (0 is the first significant digit); zeros outside it.
 char digit_at(const Decimal& d, int i) {
   return (i >= 0 && i < d.n()) ? d.digits[static_cast<std::size_t>(i)] : '0';
 }
 
+// Appends to a fixed buffer: a formatted number is at most 24 characters.
+struct Out {
+  char c[48];
+  std::size_t n = 0;
+  void put(char ch) { c[n++] = ch; }
+  void put(const char* p, std::size_t k) {
+    for (std::size_t i = 0; i < k; ++i) c[n++] = p[i];
+  }
+  void zeros(int k) {
+    for (int i = 0; i < k; ++i) c[n++] = '0';
+  }
+  void exponent(int e) {
+    put(e < 0 ? '-' : '+');
+    const int a = e < 0 ? -e : e;
+    if (a < 10) put('0');
+    char buf[8];
+    const auto r = std::to_chars(buf, buf + sizeof buf, a);
+    put(buf, static_cast<std::size_t>(r.ptr - buf));
+  }
+  std::string text() const { return std::string(c, n); }
+};
+
 std::string exponent_text(int e) {
-  std::string s = e < 0 ? "-" : "+";
-  const int a = e < 0 ? -e : e;
-  if (a < 10) s += '0';
-  s += std::to_string(a);
-  return s;
+  Out o;
+  o.exponent(e);
+  return o.text();
 }
 
-// Free format with `limit` significant digits (7 for numbers, 16 for the long integer).
-std::string free_format(Decimal d, int limit) {
-  std::string out = d.negative ? "-" : " ";
-  round_to(d, limit);
+// Free format of digits already rounded to at most `limit` significant places (7 for numbers, 16 for
+// the long integer).
+std::string free_format_rounded(const Decimal& d, int limit) {
   if (d.zero()) return " 0";
+  Out out;
+  out.put(d.negative ? '-' : ' ');
+  const char* digits = d.digits.data();
   const int n = d.n();
   const int p = d.p;
   const int e = p - n;
   if (e >= -limit && e <= limit && p <= limit) {
     if (p <= 0) {
-      out += '.';
-      out.append(static_cast<std::size_t>(-p), '0');
-      out += d.digits;
+      out.put('.');
+      out.zeros(-p);
+      out.put(digits, static_cast<std::size_t>(n));
     } else if (p >= n) {
-      out += d.digits;
-      out.append(static_cast<std::size_t>(p - n), '0');
+      out.put(digits, static_cast<std::size_t>(n));
+      out.zeros(p - n);
     } else {
-      out.append(d.digits, 0, static_cast<std::size_t>(p));
-      out += '.';
-      out.append(d.digits, static_cast<std::size_t>(p));
+      out.put(digits, static_cast<std::size_t>(p));
+      out.put('.');
+      out.put(digits + p, static_cast<std::size_t>(n - p));
     }
   } else {
-    out += d.digits[0];
+    out.put(digits[0]);
     if (n > 1) {
-      out += '.';
-      out.append(d.digits, 1);
+      out.put('.');
+      out.put(digits + 1, static_cast<std::size_t>(n - 1));
     }
-    out += 'E';
-    out += exponent_text(p - 1);
+    out.put('E');
+    out.exponent(p - 1);
   }
-  return out;
+  return out.text();
+}
+
+std::string free_format(Decimal d, int limit) {
+  round_to(d, limit);
+  return free_format_rounded(d, limit);
 }
 
 // One part of a parsed template: literal text, or a field.
@@ -253,7 +225,11 @@ void format_using_into(std::string& out, std::string_view template_text, std::sp
 std::string format_number(double value) {
   if (std::isnan(value)) return " NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
-  return free_format(expand(value), 7);
+  // The rule is the 16-digit expansion rounded to seven places. The shortest digits that read back
+  // as the value round the same way, and cost far less to make, unless they lie near a tie.
+  Decimal d = decimal::shortest(value);
+  if (decimal::near_tie(d, 7)) return free_format(expand(value), 7);
+  return free_format(d, 7);
 }
 
 std::string format_long(std::int64_t value) {
@@ -263,7 +239,9 @@ std::string format_long(std::int64_t value) {
   const std::uint64_t magnitude =
       d.negative ? ~static_cast<std::uint64_t>(value) + 1u : static_cast<std::uint64_t>(value);
   if (magnitude != 0) {
-    d.digits = std::to_string(magnitude);
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    for (const char* c = buf; c < r.ptr; ++c) d.digits.push_back(*c);
     d.p = d.n();
     strip_trailing_zeros(d);
   }

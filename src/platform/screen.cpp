@@ -51,6 +51,7 @@ void Screen::set_screen_mode(int mode) {
   row_ = 1;
   column_ = 1;
   mark_all_changed();
+  cleared_ = true;
 }
 
 void Screen::clear_screen() {
@@ -62,6 +63,7 @@ void Screen::clear_screen() {
   row_ = 1;
   column_ = 1;
   mark_all_changed();
+  cleared_ = true;
 }
 
 void Screen::locate(int row, int column) {
@@ -361,6 +363,7 @@ void Screen::show_cursor(bool shown) { cursor_shown_ = shown; }
 void Screen::clear_changes() {
   changed_.reset();
   any_change_ = false;
+  cleared_ = false;
 }
 
 void Screen::mark_all_changed() {

@@ -78,6 +78,9 @@ public:
 
   // Change tracking for the front ends: which cells changed since the last clear_changes().
   bool changed() const { return any_change_; }
+  // Whether the whole screen was cleared (CLS, a mode switch) since the last clear_changes(): a front
+  // end may erase its display in one step rather than cell by cell.
+  bool cleared() const { return cleared_; }
   bool cell_changed(int row, int column) const { return changed_[cell_index(row, column)]; }
   void clear_changes();
   void mark_all_changed();
@@ -105,6 +108,7 @@ private:
   std::vector<std::uint8_t> bits_;                            // mode 2 bitmap
   std::bitset<text_rows * text_cols> changed_;
   bool any_change_ = true;
+  bool cleared_ = false;
 };
 
 // The text of one character code (0..255), else error 5.

@@ -51,7 +51,8 @@ inline constexpr int step_not_taken_status = 3;
 inline constexpr int output_failed_status = 2;
 
 #ifdef SJ_HAVE_WINDOW
-// The SDL2 window front end (src/ui/window); only when built with SDL2.
+// The SDL2 window front end (src/ui/window), from its module, loaded on the first call; only when built
+// with SDL2. A front end whose start fails with the reason when the module cannot be loaded.
 std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options);
 // Whether a display can be reached (for --ui auto).
 bool window_display_available();

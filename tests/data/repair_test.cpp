@@ -2,13 +2,18 @@
 // which nothing may change (a file that loads, a dry run, an NN.BAK already there, a missing file).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "data/data_dir.h"
 #include "data/repair.h"
 #include "data/year_check.h"
 #include "data/year_files.h"
+#include "log/year_file.h"
 
 namespace sj {
 namespace {
@@ -39,6 +44,26 @@ TEST(Repair, KeepsTheOriginalAndWritesWholeRecordsOnly) {
   EXPECT_TRUE(check_year(d.read("88.DAT")).loads_completely());
   EXPECT_EQ(d.read("89.DAT"), zero) << "a file not named is not touched";
   EXPECT_EQ(d.names(), (std::vector<std::string>{"88.BAK", "88.DAT", "89.DAT"})) << "no temporary file is left";
+}
+
+TEST(Repair, WaitsForDataEntrysLockAndKeepsTheRunItWrote) {
+  DataDir d;
+  d.write("88.DAT", run + zero);
+  int status = -1;
+  std::string out;
+  std::thread repairing;
+  {
+    const YearFileLock entry(d.path("88.DAT"));
+    repairing = std::thread([&] { status = repair(d, "88.DAT", false, &out); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A run confirmed in another session, written while that session holds the lock.
+    ASSERT_EQ(::lseek(entry.fd(), 0, SEEK_END), static_cast<off_t>((run + zero).size()));
+    ASSERT_EQ(::write(entry.fd(), race.data(), race.size()), static_cast<ssize_t>(race.size()));
+  }
+  repairing.join();
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_EQ(d.read("88.DAT"), run + race);
+  EXPECT_EQ(d.read("88.BAK"), run + zero + race);
 }
 
 TEST(Repair, ChangesNothingWhenItMustNot) {

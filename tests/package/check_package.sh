@@ -147,6 +147,9 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   check_completion "--no-graphics --no-mouse " stridejournal --no-
   check_completion "auto headless terminal window " stridejournal --ui ""
   check_completion "window " stridejournal --ui=w
+  mkdir -p "$work/data-files"
+  check_completion "$work/data-files " stridejournal --data-dir="$work/data-f"
+  check_completion "$work/data-files " stridejournal --data-dir "$work/data-f"
   check_completion "--screen-out --script " stridejournal --ui terminal --scr
   [ -z "$commands" ] || check_completion "$(printf '%s\n' $commands | sort | tr '\n' ' ')" stridejournal ""
   # The year files of the data directory, for the commands that take them: NN.DAT alone, since a YEAR

@@ -47,6 +47,9 @@ TEST(FormatNumber, FreeFormat) {
       {"three_negative_exponent_digits", -2.5e-120, "-2.5E-120"},
       {"largest_single", 3.4028234663852886e38, " 3.402823E+38"},
       {"pace_value", single(7.533333), " 7.533333"},
+      // 1.2345675 is stored just below the tie; its 16-digit expansion is the tie, which rounds up.
+      {"tie_in_sixteen_digits", 1.2345675, " 1.234568"},
+      {"tie_below_sixteen_digits", 0.12345674999999, " .1234567"},
   };
   for (const NumberCase& c : cases) EXPECT_EQ(format_number(c.value), c.text) << c.id;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
 #include "ui/terminal/painter.h"
 
 namespace sj::term {
@@ -116,6 +117,47 @@ TEST(Painter, ForgetRedrawsEverything) {
   frame(painter, p);
   painter.forget();
   EXPECT_GE(frame(painter, p).size(), static_cast<std::size_t>(rows * cols));
+}
+
+TEST(Painter, EraseBlanksEveryCellInOneStep) {
+  Painter painter;
+  painter.set_origin(0, 0);
+  frame(painter, menu());
+  Picture next;
+  next.text(1, 1, "Hi");
+  painter.erase();
+  const std::string out = frame(painter, next);
+  EXPECT_EQ(out.find("\x1b[2J"), out.find("\x1b[0m") + 4) << out;  // the erase, in the normal colours
+  EXPECT_NE(out.find("Hi"), std::string::npos);
+  // The blanked cells cost nothing: the erase, a move home and the two letters.
+  EXPECT_LE(out.size(), 20u) << out;
+  ASSERT_NE(painter.shows(11, 13), nullptr);
+  EXPECT_EQ(*painter.shows(11, 13), TermCell{});
+}
+
+// A cleared screen: one erase when the new picture blanks what the terminal shows, none when it does not.
+TEST(Painter, ClearedScreenErasesOnlyWhenItBlanksACell) {
+  Screen screen;
+  Painter painter;
+  auto send = [&](const std::vector<TermCell>& looks) {
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c) painter.put(r, c, looks[static_cast<std::size_t>((r - 1) * cols + c - 1)]);
+    painter.cursor(false, 1, 1);
+    return painter.take();
+  };
+  screen.locate(3, 1);
+  screen.print_text("A LONG LINE OF TEXT", PrintEnd::stay);
+  send(painter.erase_for_cleared(screen));
+  screen.clear_screen();
+  screen.locate(3, 1);
+  screen.print_text("A LONG LINE OF TEXT", PrintEnd::stay);
+  EXPECT_EQ(send(painter.erase_for_cleared(screen)), "") << "the same picture again costs nothing";
+  screen.clear_screen();
+  screen.locate(3, 1);
+  screen.print_text("A", PrintEnd::stay);
+  const std::string out = send(painter.erase_for_cleared(screen));
+  EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << out;
+  EXPECT_LE(out.size(), 20u) << out;
 }
 
 TEST(Painter, ReverseVideoSwitchedOnlyAtChanges) {

@@ -36,6 +36,9 @@ public:
   // loop that reads no keys (none was taken since the previous status read).
   bool may_idle(const Machine& machine, PollKind kind) const;
   bool empty() const { return items_.empty(); }
+  // Whether input waits behind a pointer state the program has not yet seen: a status read or a few
+  // more polls let it through, so a host must not block on it.
+  bool held_for_polls() const { return pointer_unseen_ && !items_.empty(); }
   void clear() { items_.clear(); }
 
 private:

@@ -21,6 +21,32 @@ void Painter::forget() {
   cursor_state_ = -1;
 }
 
+void Painter::erase() {
+  out_ += "\x1b[0m\x1b[2J";
+  cells_.fill(TermCell{});
+  reverse_ = false;
+  reverse_known_ = true;
+}
+
+const TermCell* Painter::shows(int row, int column) const {
+  return known_ ? &cells_[static_cast<std::size_t>((row - 1) * cols + (column - 1))] : nullptr;
+}
+
+std::vector<TermCell> Painter::erase_for_cleared(const Screen& screen) {
+  std::vector<TermCell> looks;
+  looks.reserve(Screen::text_rows * Screen::text_cols);
+  bool blanks = false;
+  for (int r = 1; r <= Screen::text_rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      looks.push_back(look_of(screen, r, c));
+      const TermCell* was = shows(r, c);
+      if (was && looks.back() == TermCell{} && !(*was == TermCell{})) blanks = true;
+    }
+  }
+  if (blanks) erase();
+  return looks;
+}
+
 TermCell Painter::look_of(const Screen& screen, int row, int column) {
   CellLook look = classify_cell(screen, row, column);
   TermCell cell;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -23,6 +24,15 @@ public:
   void forget();
   // Something else was written: where the terminal's cursor stands is not known.
   void forget_cursor_position() { at_row_ = at_column_ = 0; }
+
+  // The whole terminal erased in one step (a glyph that overflows its cell leaves no trace, as it
+  // may when cells are blanked one by one); every cell is then known to be blank.
+  void erase();
+  // What the terminal shows at a screen cell, when known.
+  const TermCell* shows(int row, int column) const;
+  // For a screen that was cleared: when its new picture blanks a cell the terminal shows, erases the
+  // display first (the cells that are not blank follow). Returns the looks of every cell, row by row.
+  std::vector<TermCell> erase_for_cleared(const Screen& screen);
 
   // Puts one screen cell (row 1..25, column 1..80); a cell already showing it costs nothing. Cells put
   // in reading order give the shortest moves.

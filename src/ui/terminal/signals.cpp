@@ -29,6 +29,7 @@ constexpr std::array<int, 6> crash_signals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIG
 
 struct sigaction previous[NSIG];
 bool installed = false;
+sigset_t flags_mask;
 
 void on_ending(int sig) {
   if (ending == 0) ending = sig;
@@ -73,6 +74,9 @@ void install() {
   resized = 0;
   stop_request = 0;
   continued = 0;
+  sigemptyset(&flags_mask);
+  for (int s : ending_signals) sigaddset(&flags_mask, s);
+  for (int s : flag_signals) sigaddset(&flags_mask, s);
   for (int s : ending_signals) set(s, on_ending, 0);
   for (int s : flag_signals) set(s, on_flag, SA_RESTART);
   for (int s : crash_signals) set(s, on_crash, SA_NODEFER);
@@ -87,6 +91,10 @@ void uninstall() {
 }
 
 int ending_signal() { return ending; }
+
+bool pending() { return ending != 0 || resized != 0 || stop_request != 0 || continued != 0; }
+
+const sigset_t& flag_set() { return flags_mask; }
 
 bool take_resized() {
   bool r = resized != 0;

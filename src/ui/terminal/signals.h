@@ -3,6 +3,8 @@
 #pragma once
 #include <cstddef>
 
+#include <csignal>
+
 #include <termios.h>
 
 namespace sj::term::signals {
@@ -15,6 +17,12 @@ int ending_signal();
 bool take_resized();
 bool take_stop_request();  // SIGTSTP
 bool take_continued();     // SIGCONT
+
+// Whether a handled signal has set a flag not yet taken.
+bool pending();
+// The signals whose handlers set flags: a wait blocks them, tests pending() and then waits with them
+// open (ppoll), so a signal that lands between the test and the wait still ends the wait.
+const sigset_t& flag_set();
 
 // Stops the process as the terminal's suspend key would; returns once it is continued.
 void stop_process();

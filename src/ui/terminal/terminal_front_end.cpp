@@ -12,6 +12,7 @@
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
 #include "ui/terminal/input_parser.h"
+#include "ui/common/idle_watch.h"
 #include "ui/common/input_queue.h"
 #include "ui/terminal/painter.h"
 #include "ui/terminal/pointer.h"
@@ -25,8 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Between polls with nothing to do the front end sleeps this long in poll(2) on the terminal.
-constexpr int idle_wait_ms = 10;
 // A lone Esc is the Esc key when nothing follows it within this time.
 constexpr int escape_wait_ms = 25;
 // How long the start waits for the terminal's answers to its queries.
@@ -53,8 +52,10 @@ public:
 private:
   void query_terminal(Machine& machine);
   void layout();
-  void present(Machine& machine);
-  void take_input(Machine& machine);
+  bool present(Machine& machine);
+  bool take_input(Machine& machine);
+  void end_lone_escape(Machine& machine);
+  int wait_limit_ms(PollKind kind) const;
   void handle(Machine& machine, std::vector<term::InputEvent>& events);
   void act_on_signals();
   void wait_for_size();
@@ -67,6 +68,9 @@ private:
   term::InputParser parser_;
   term::PointerTracker pointer_;
   ui::InputQueue queue_;
+  ui::IdleWatch idle_;
+  ui::ClickSettle click_;
+  Clock::time_point escape_due_{};  // when a sequence begun with Esc is taken as the Esc key
   term::Painter painter_;
   term::TerminalImages images_;
   std::unique_ptr<Recorder> recorder_;
@@ -176,12 +180,12 @@ void TerminalFrontEnd::layout() {
   redraw_all_ = true;
 }
 
-void TerminalFrontEnd::present(Machine& machine) {
-  if (too_small_ || !started_) return;
+bool TerminalFrontEnd::present(Machine& machine) {
+  if (too_small_ || !started_) return false;
   Screen& s = machine.screen;
   bool cursor_moved = s.cursor_shown() != cursor_shown_ ||
                       (s.cursor_shown() && (s.cursor_row() != cursor_row_ || s.cursor_column() != cursor_column_));
-  if (!redraw_all_ && !s.changed() && !cursor_moved) return;
+  if (!redraw_all_ && !s.changed() && !cursor_moved) return false;
   std::string image_bytes;
   bool cells_lost = false;
   bool as_image = images_.present(s, &image_bytes, &cells_lost);
@@ -190,15 +194,18 @@ void TerminalFrontEnd::present(Machine& machine) {
   if (as_image) {
     s.clear_changes();
     redraw_all_ = false;
-    return;
+    return true;
   }
   if (cells_lost) {
     painter_.forget();
     redraw_all_ = true;
   }
+  std::vector<term::TermCell> looks;
+  if (s.cleared() && !redraw_all_) looks = painter_.erase_for_cleared(s);
   for (int r = 1; r <= Screen::text_rows; ++r)
     for (int c = 1; c <= Screen::text_cols; ++c)
-      if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
+      if (!looks.empty()) painter_.put(r, c, looks[static_cast<std::size_t>((r - 1) * Screen::text_cols + c - 1)]);
+      else if (redraw_all_ || s.cell_changed(r, c)) painter_.put(r, c, term::Painter::look_of(s, r, c));
   cursor_shown_ = s.cursor_shown();
   cursor_row_ = s.cursor_row();
   cursor_column_ = s.cursor_column();
@@ -206,14 +213,38 @@ void TerminalFrontEnd::present(Machine& machine) {
   s.clear_changes();
   redraw_all_ = false;
   tty_.write_all(painter_.take());
+  return true;
 }
 
-void TerminalFrontEnd::take_input(Machine& machine) {
+bool TerminalFrontEnd::take_input(Machine& machine) {
   std::string bytes = tty_.read_waiting();
-  if (bytes.empty()) return;
+  if (bytes.empty()) return false;
   std::vector<term::InputEvent> events;
   parser_.feed(bytes, events);
+  // The rest of a sequence comes within a moment of its last byte.
+  if (parser_.pending()) escape_due_ = Clock::now() + std::chrono::milliseconds(escape_wait_ms);
   handle(machine, events);
+  return true;
+}
+
+void TerminalFrontEnd::end_lone_escape(Machine& machine) {
+  std::vector<term::InputEvent> events;
+  parser_.timeout(events);
+  handle(machine, events);
+}
+
+// How long an idle poll may sleep: until input, unless the behaviour depends on time (a sequence begun
+// with Esc, a Ctrl-C left unread while only the mouse is read).
+int TerminalFrontEnd::wait_limit_ms(PollKind kind) const {
+  std::optional<Clock::time_point> due;
+  if (parser_.pending()) due = escape_due_;
+  if (kind == PollKind::mouse && break_pushed_at_) {
+    auto at = *break_pushed_at_ + mouse_only_break + std::chrono::milliseconds(1);
+    if (!due || at < *due) due = at;
+  }
+  if (!due) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void TerminalFrontEnd::handle(Machine& machine, std::vector<term::InputEvent>& events) {
@@ -276,7 +307,7 @@ void TerminalFrontEnd::wait_for_size() {
   while (too_small_) {
     act_on_signals();
     if (!too_small_) break;
-    if (tty_.wait_input(100)) {
+    if (tty_.wait_input(-1)) {
       std::string bytes = tty_.read_waiting();
       std::vector<term::InputEvent> events;
       parser_.feed(bytes, events);
@@ -316,24 +347,27 @@ void TerminalFrontEnd::screenshot(Machine& machine) {
 void TerminalFrontEnd::poll(Machine& machine, PollKind kind) {
   act_on_signals();
   if (too_small_) wait_for_size();
-  take_input(machine);
-  bool delivered = queue_.deliver(machine, kind, recorder_.get());
-  // Waits for input, unless something came or the program is about to read the keys waiting.
-  if (!delivered && queue_.may_idle(machine, kind)) {
-    present(machine);
-    int wait = parser_.pending() ? escape_wait_ms : idle_wait_ms;
-    if (tty_.wait_input(wait)) {
+  bool found = take_input(machine);
+  if (parser_.pending() && Clock::now() >= escape_due_) end_lone_escape(machine);
+  found |= queue_.deliver(machine, kind, recorder_.get());
+  found |= present(machine);
+  found |= ui::work_waiting(machine, kind, queue_);
+  if (idle_.may_block(found)) {
+    // The program waits: sleep until input, a signal or the next moment that matters.
+    if (tty_.wait_input(wait_limit_ms(kind))) {
       take_input(machine);
-    } else if (parser_.pending()) {
-      std::vector<term::InputEvent> events;
-      parser_.timeout(events);
-      handle(machine, events);
+      idle_.reset();
     }
+    if (parser_.pending() && Clock::now() >= escape_due_) end_lone_escape(machine);
     act_on_signals();
     if (too_small_) wait_for_size();
     queue_.deliver_more(machine, kind, recorder_.get());
   }
   present(machine);
+  for (int ms; (ms = click_.wait_ms(machine, kind, queue_, Clock::now())) > 0;) {
+    if (tty_.wait_input(ms) && take_input(machine)) queue_.deliver_more(machine, kind, recorder_.get());
+    act_on_signals();
+  }
   // A Ctrl-C typed while the program reads only the mouse (the month picker) would wait for ever
   // behind a pointer that may never report: it breaks the run off, as it does in line input.
   if (kind != PollKind::mouse) {

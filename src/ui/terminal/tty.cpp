@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -129,7 +131,20 @@ void Tty::write_all(std::string_view bytes) {
 bool Tty::wait_input(int timeout_ms) {
   if (gone_) return false;
   pollfd p{fd_, POLLIN, 0};
-  int r = ::poll(&p, 1, timeout_ms);
+  int r = 0;
+  if (timeout_ms == 0) {
+    r = ::poll(&p, 1, 0);
+  } else {
+    // A signal that lands after the caller's last look at the flags must still end the wait: the
+    // handled signals stay blocked until ppoll opens them, atomically with the wait.
+    sigset_t open_mask;
+    pthread_sigmask(SIG_BLOCK, &signals::flag_set(), &open_mask);
+    if (!signals::pending()) {
+      timespec ts{timeout_ms / 1000, static_cast<long>(timeout_ms % 1000) * 1000000L};
+      r = ::ppoll(&p, 1, timeout_ms < 0 ? nullptr : &ts, &open_mask);
+    }
+    pthread_sigmask(SIG_SETMASK, &open_mask, nullptr);
+  }
   if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p.revents & POLLIN)) gone_ = true;
   return r > 0 && (p.revents & POLLIN);
 }

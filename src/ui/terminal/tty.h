@@ -38,7 +38,7 @@ public:
   void reapply();
 
   void write_all(std::string_view bytes);
-  // Waits up to timeout_ms for input (or a signal); true when bytes are waiting.
+  // Waits up to timeout_ms (below 0: no limit) for input or a handled signal; true when bytes wait.
   bool wait_input(int timeout_ms);
   // Every byte waiting now, without blocking.
   std::string read_waiting();

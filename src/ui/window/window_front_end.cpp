@@ -15,7 +15,10 @@
 #include "ui/common/recorder.h"
 #include "ui/common/screenshot.h"
 #include "ui/frontend.h"
+#include "ui/window/window_front_end.h"
+#include "ui/common/idle_watch.h"
 #include "ui/common/input_queue.h"
+#include "ui/window/event_wait.h"
 #include "ui/window/layout.h"
 #include "ui/window/window_keys.h"
 
@@ -28,12 +31,6 @@ bool shows_a_window(const std::string& driver) {
   return driver != "offscreen" && driver != "dummy" && driver != "evdev" && driver != "KMSDRM";
 }
 
-// How long a poll with nothing to do sleeps in the event queue. Input ends the sleep at once, so
-// the length only sets how often an idle program wakes: a few milliseconds just after input, longer
-// once nothing has happened for about a second (each wake costs a round of the display's queue).
-constexpr Uint32 short_wait_ms = 10;
-constexpr Uint32 long_wait_ms = 50;
-constexpr int idle_polls_before_long_wait = 100;
 constexpr std::uint32_t black = 0xFF000000u;
 
 class WindowFrontEnd : public FrontEnd {
@@ -49,12 +46,13 @@ public:
 
 private:
   void close();
+  bool take_events(Machine& machine);
   void handle(Machine& machine, const SDL_Event& e);
   void add_mouse(int window_x, int window_y);
   [[noreturn]] void end_by_closing();
   void refresh_layout();
   void follow_pointer(Machine& machine);
-  void present(Machine& machine);
+  bool present(Machine& machine);
   void draw_picture(const Screen& screen);
   void save_screenshot(Machine& machine);
 
@@ -85,7 +83,9 @@ private:
   std::unique_ptr<Recorder> recorder_;
   int buttons_ = 0;
   int pointer_shown_ = -1;  // -1: not set yet
-  int idle_polls_ = 0;      // polls in a row that slept without input
+  ui::IdleWatch idle_;
+  ui::ClickSettle click_;
+  window::EventWait wait_;
 };
 
 bool WindowFrontEnd::start(Machine& machine, std::string* error) {
@@ -102,6 +102,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  wait_.before_video();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the window");
   video_up_ = true;
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -129,6 +130,7 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return fail("cannot draw in the window");
   SDL_StartTextInput();
+  wait_.attach(window_);
   refresh_layout();
   if (!texture_) return fail("cannot draw in the window");
   follow_pointer(machine);  // hidden from the start: the driver's counter begins below zero
@@ -155,27 +157,45 @@ void WindowFrontEnd::close() {
   window_ = nullptr;
   if (video_up_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_up_ = false;
+  wait_.detach();
 }
 
 void WindowFrontEnd::poll(Machine& machine, PollKind kind) {
   follow_pointer(machine);
-  present(machine);
-  const bool delivered = queue_.deliver(machine, kind, recorder_.get());
-  // With nothing handed over and no key waiting that the program reads, sleep in the event queue until
-  // input arrives or the short time-out ends; the wait takes in what is already there without sleeping.
-  SDL_Event e;
-  const bool idle = !delivered && queue_.may_idle(machine, kind);
-  const Uint32 wait_ms = idle_polls_ < idle_polls_before_long_wait ? short_wait_ms : long_wait_ms;
-  if (idle ? SDL_WaitEventTimeout(&e, wait_ms) : SDL_PollEvent(&e)) {
-    idle_polls_ = 0;
-    handle(machine, e);
-    while (SDL_PollEvent(&e)) handle(machine, e);
+  bool found = present(machine);
+  found |= queue_.deliver(machine, kind, recorder_.get());
+  if (take_events(machine)) {
+    found = true;
     queue_.deliver_more(machine, kind, recorder_.get());
     follow_pointer(machine);
     present(machine);
-  } else if (idle && idle_polls_ < idle_polls_before_long_wait) {
-    ++idle_polls_;
   }
+  found |= ui::work_waiting(machine, kind, queue_);
+  if (idle_.may_block(found)) {
+    // The program waits: sleep until the display or a signal has something.
+    wait_.wait();
+    if (take_events(machine)) idle_.reset();
+    queue_.deliver_more(machine, kind, recorder_.get());
+    follow_pointer(machine);
+    present(machine);
+  }
+  // Other events may come first (the display's own): the wait goes on to the release or the end.
+  for (int ms; (ms = click_.wait_ms(machine, kind, queue_, ui::ClickSettle::Clock::now())) > 0;) {
+    wait_.wait(ms);
+    if (take_events(machine)) queue_.deliver_more(machine, kind, recorder_.get());
+  }
+}
+
+// One pump of the display's queue, then every event it brought.
+bool WindowFrontEnd::take_events(Machine& machine) {
+  SDL_PumpEvents();
+  SDL_Event e;
+  bool any = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    any = true;
+    handle(machine, e);
+  }
+  return any;
 }
 
 void WindowFrontEnd::handle(Machine& machine, const SDL_Event& e) {
@@ -269,11 +289,11 @@ void WindowFrontEnd::follow_pointer(Machine& machine) {
   }
 }
 
-void WindowFrontEnd::present(Machine& machine) {
+bool WindowFrontEnd::present(Machine& machine) {
   const Screen& screen = machine.screen;
   CursorLook cursor{screen.cursor_shown(), screen.cursor_row(), screen.cursor_column()};
   if (!cursor.shown) cursor = CursorLook{};
-  if (!texture_) return;
+  if (!texture_) return false;
   if (screen.changed() || !(cursor == cursor_drawn_) || must_redraw_) {
     draw_picture(screen);
     cursor_drawn_ = cursor;
@@ -282,13 +302,14 @@ void WindowFrontEnd::present(Machine& machine) {
     SDL_UpdateTexture(texture_, nullptr, pixels_.data(), picture_.width * static_cast<int>(sizeof(std::uint32_t)));
     must_present_ = true;
   }
-  if (!must_present_) return;
+  if (!must_present_) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect dest{layout_.x, layout_.y, layout_.w, layout_.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
   SDL_RenderPresent(renderer_);
   must_present_ = false;
+  return true;
 }
 
 void WindowFrontEnd::draw_picture(const Screen& screen) {
@@ -315,11 +336,13 @@ void WindowFrontEnd::save_screenshot(Machine& machine) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_window_front_end(const FrontEndOptions& options) {
+namespace window {
+
+std::unique_ptr<FrontEnd> make_front_end(const FrontEndOptions& options) {
   return std::make_unique<WindowFrontEnd>(options);
 }
 
-bool window_display_available() {
+bool display_available() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
@@ -328,5 +351,7 @@ bool window_display_available() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return shows;
 }
+
+}  // namespace window
 
 }  // namespace sj
