@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/commands.h"
+#include "data/year_files.h"
 #include "platform/image.h"
 #include "shell/shell.h"
 #include "ui/common/run.h"
@@ -216,5 +217,8 @@ int main(int argc, char** argv) {
     o.data_dir = sj::data_dir_for(o.data_dir, line);
     if (o.data_dir.empty()) return sj::bad_usage_status;
   }
+  for (const std::string* output : {&o.screen_out, &o.record})
+    if (!output->empty() && sj::names_a_year_file(*output, o.data_dir.empty() ? "." : o.data_dir))
+      return bad_usage(*output + " is a year file of the data directory; name another file");
   return run_the_program(o);
 }

@@ -23,6 +23,11 @@ struct ExportArgs {
 int run_export(const ExportArgs& args, const CommandLine& line) {
   const std::string dir = data_dir_for(args.data_dir, line);
   if (dir.empty()) return bad_usage_status;
+  if (!args.output.empty() && names_a_year_file(args.output, dir)) {
+    std::cerr << "stridejournal: --output " << args.output << " is a year file of the data directory; "
+              << "export writes none (name a file such as runs.csv)\n";
+    return bad_usage_status;
+  }
   const auto names = chosen_year_files(dir, args.years);
   if (!names) return bad_usage_status;
   ExportWriter writer(args.format == "json" ? ExportFormat::json : ExportFormat::csv);

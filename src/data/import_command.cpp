@@ -35,7 +35,9 @@ void add_import_command(CLI::App& app, CommandLine& line) {
   command->add_flag("--dry-run", args->options.dry_run, "say what would be added, and write nothing");
   command->add_flag("--race", args->options.race, "record the runs as races (R) where a file does not say");
   add_data_dir_option(*command, args->data_dir);
-  command->add_option("PATH", args->options.paths, "files or directories to import")->required();
+  command->add_option("PATH", args->options.paths, "files or directories to import")
+      ->required()
+      ->type_name("");
   command->callback([args, &line] {
     line.run = [args, &line] {
       const std::string dir = data_dir_for(args->data_dir, line);

@@ -8,6 +8,7 @@
 
 #include "data/time_text.h"
 #include "log/training_log.h"
+#include "log/year_record.h"
 #include "platform/errors.h"
 #include "platform/format.h"
 
@@ -37,14 +38,13 @@ std::string bare_number(float v) {
   return t.starts_with(' ') ? t.substr(1) : t;
 }
 
-// Whether the loader can take the record: its pace must fit a single.
+// Whether a load takes the record back: its bytes read by the loader's own reader and pace derivation,
+// so that import never writes what check would call a record that breaks the year.
 bool loads_back(const Decision& d) {
-  LogEntry e;
-  e.miles = d.miles;
-  e.minutes = d.minutes;
-  e.seconds = d.seconds;
   try {
-    derive_pace(e);
+    const std::string bytes = format_record(d.run_type, d.month, d.day, d.year_text, d.miles, d.minutes, d.seconds);
+    TextSource source(bytes);
+    entry_of_record(parse_record(source));
   } catch (const ProgramError&) {
     return false;
   }
@@ -109,6 +109,7 @@ Decision from_activity(const Activity& a, const PlanOptions& options) {
     d.minutes = static_cast<float>(total / 60);
     d.seconds = static_cast<float>(total % 60);
   }
+  if (d.outcome == Outcome::added && !loads_back(d)) d.outcome = Outcome::unloadable;
   return d;
 }
 

@@ -1,6 +1,7 @@
 #include "data/year_files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -43,9 +44,24 @@ std::optional<std::string> year_file_of(std::string_view year) {
   if (year.empty() || year.find('/') != std::string_view::npos || year.find('\0') != std::string_view::npos)
     return std::nullopt;
   std::string name(year);
-  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".DAT") != 0) name += ".DAT";
+  const bool dat_ending = name.size() >= 4 && name[name.size() - 4] == '.' &&
+                          std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'D' &&
+                          std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'A' &&
+                          std::toupper(static_cast<unsigned char>(name[name.size() - 1])) == 'T';
+  // 88.dat is no year file and surely no year typed: the program only ever opens NN.DAT.
+  if (dat_ending && name.compare(name.size() - 4, 4, ".DAT") != 0) return std::nullopt;
+  if (!dat_ending) name += ".DAT";
   if (name == ".DAT" || name == "..DAT") return std::nullopt;
   return name;
+}
+
+bool names_a_year_file(const std::string& path, const std::string& dir) {
+  const auto slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".DAT") != 0) return false;
+  struct stat a {}, b {};
+  return ::stat(directory_part(path).c_str(), &a) == 0 && ::stat(dir.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool read_whole_file(const std::string& path, std::string& bytes, std::string* error) {

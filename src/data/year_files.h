@@ -13,8 +13,12 @@ namespace sj {
 std::vector<std::string> year_file_names(const std::string& dir);
 
 // The year file a YEAR argument names: 88 or 88.DAT both name 88.DAT. Nullopt for a name that would
-// reach out of the data directory (a "/" in it) or is empty.
+// reach out of the data directory (a "/" in it), is empty, or ends in .dat in another case (88.dat).
 std::optional<std::string> year_file_of(std::string_view year);
+
+// Whether `path` names a year file (NN.DAT) of the data directory `dir`, by whatever path to that
+// directory: an output written there would take the place of the runs.
+bool names_a_year_file(const std::string& path, const std::string& dir);
 
 // The whole file; false with the system's reason in `error`.
 bool read_whole_file(const std::string& path, std::string& bytes, std::string* error);

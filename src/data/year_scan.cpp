@@ -70,17 +70,13 @@ YearRead read_year(std::string_view bytes) {
 }
 
 std::optional<Pace> pace_of(const StoredFields& f, int* error) {
-  LogEntry e;
-  e.miles = f.miles;
-  e.minutes = f.minutes;
-  e.seconds = f.seconds;
   try {
-    derive_pace(e);
+    const LogEntry e = entry_of_record(f);
+    return Pace{e.pace, e.pace_minutes, e.pace_seconds};
   } catch (const ProgramError& failure) {
     if (error) *error = failure.code();
     return std::nullopt;
   }
-  return Pace{e.pace, e.pace_minutes, e.pace_seconds};
 }
 
 }  // namespace sj

@@ -124,7 +124,14 @@ std::unique_ptr<YearFile> YearFile::open_file(const std::string& name, int flags
 
 std::unique_ptr<YearFile> YearFile::open_for_reading(const std::string& name) {
   struct stat st {};
-  return open_file(name, O_RDONLY, false, st);
+  std::unique_ptr<YearFile> file = open_file(name, O_RDONLY, false, st);
+  // A shared lock for the load: a record another process is appending is read whole or not at all.
+  // Where the file system has no locks the load goes on without one.
+  if (S_ISREG(st.st_mode)) {
+    while (::flock(file->fd_, LOCK_SH) != 0 && errno == EINTR) {
+    }
+  }
+  return file;
 }
 
 std::unique_ptr<YearFile> YearFile::open_for_appending(const std::string& name, Writer writer) {

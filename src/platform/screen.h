@@ -28,6 +28,7 @@ public:
 
   // Whether the display can give the 640 x 200 mode; without it set_screen_mode(2) fails with error 5.
   void set_graphics_available(bool available) { graphics_available_ = available; }
+  bool graphics_available() const { return graphics_available_; }
 
   // Mode 2, or mode 0 (the colour switch is always 0 here). Clears the screen, cursor to row 1, column 1.
   void set_screen_mode(int mode);

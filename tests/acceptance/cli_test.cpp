@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 
@@ -201,6 +203,19 @@ TEST(Cli, YearFilesAreReadAndWrittenInTheCurrentDirectory) {
   const auto rows = test::rows_of(dir.read("screen.txt"));
   EXPECT_EQ(rows[4], "10/ 4/88     3.1    18: 5     5:50");
   EXPECT_EQ(rows[22], "                           AVERAGE RACING RATE : 5:50");
+}
+
+// A run that cannot start (no terminal: the test runs in a session of its own) leaves the --record file
+// as it was instead of emptying it first.
+TEST(Cli, RunThatCannotStartLeavesTheRecordFileAlone) {
+  TempDir dir;
+  dir.write("keep.txt", "what was here\n");
+  const std::string command = "cd " + test::shell_quoted(dir.path().string()) + " && setsid -w " +
+                              test::shell_quoted(SJ_BINARY) + " --ui terminal --record keep.txt </dev/null >/dev/null 2>&1";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(dir.read("keep.txt"), "what was here\n");
 }
 
 TEST(Cli, KeyStepsNameOneCharacter) {

@@ -44,6 +44,7 @@ TEST(Commands, ExitStatuses) {
       {"repair-loads", run, {"repair", "88"}, 0, "nothing to repair", ""},
       {"help-of-a-command", run, {"export", "--help"}, 0, "--format csv|json  ", ""},  // the values named once
       {"bad-year", run, {"check", "../88"}, 2, "", "names no year file"},
+      {"lower-case-ending", run, {"check", "88.dat"}, 2, "", "'88.dat' names no year file"},  // not 88.dat.DAT
       {"bad-format", run, {"export", "--format", "xml"}, 2, "", "--format"},
       {"repair-without-year", run, {"repair"}, 2, "", "YEAR"},
       {"program-option-with-command", run, {"--no-mouse", "check"}, 2, "", "--no-mouse is an option of the program"},
@@ -91,6 +92,40 @@ TEST(Commands, DataDirectoryByOptionOrEnvironment) {
   EXPECT_EQ(dir.read("b/89.DAT"), run);
   EXPECT_EQ(dir.read("b/89.BAK"), run + zero);
   EXPECT_FALSE(fs::exists(dir.path() / "89.BAK")) << "nothing is written outside the data directory";
+}
+
+// An output that names a year file of the data directory is refused before anything is written: the
+// export would put CSV in place of the runs (or a CSV where the program looks for a year).
+TEST(Commands, OutputsNeverReplaceAYearFile) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "data");
+  dir.write("data/88.DAT", run);
+  for (const char* output : {"data/88.DAT", "data/../data/88.DAT", "data/90.DAT"}) {
+    const auto end = run_program(dir.path(), {"export", "--data-dir", "data", "--output", output});
+    EXPECT_EQ(end.status, 2) << output << ": " << end.err;
+    EXPECT_TRUE(has(end.err, "year file")) << output << ": " << end.err;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << output;
+    EXPECT_FALSE(fs::exists(dir.path() / "data/90.DAT")) << output;
+  }
+  // Nor do the program's own outputs write over one (--record truncates its file at the start).
+  dir.write("script.txt", "key x\n");
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--data-dir", "data", "--script", "script.txt", "--screen-out", "data/88.DAT"},
+           {"--data-dir", "data", "--ui", "terminal", "--record", "data/./88.DAT"},
+       }) {
+    const auto end = run_program(dir.path(), args);
+    EXPECT_EQ(end.status, 2) << args[5] << ": " << end.err;
+    EXPECT_TRUE(has(end.err, "year file")) << args[5] << ": " << end.err;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << args[5];
+  }
+  // Another name for the file is replaced by a rename, which leaves the year file as it was.
+  fs::create_hard_link(dir.path() / "data/88.DAT", dir.path() / "second.csv");
+  for (const char* output : {"data/runs.csv", "second.csv"}) {
+    const auto end = run_program(dir.path(), {"export", "--data-dir", "data", "--output", output});
+    EXPECT_EQ(end.status, 0) << output << ": " << end.err;
+    EXPECT_TRUE(has(dir.read(output), "88.DAT,1,T,5,12,88")) << output;
+    EXPECT_EQ(dir.read("data/88.DAT"), run) << output;
+  }
 }
 
 // The program on the year files of --data-dir: loading, adding, the listing of a missing year and the

@@ -80,6 +80,7 @@ TEST(Repair, ChangesNothingWhenItMustNot) {
        "the runs behind the 365th are kept"},
       {"dry-run", "", run + zero, true, 0, "would leave out 88.DAT line 2"},
       {"backup-exists", "older", run + zero, false, 1, "88.BAK exists"},
+      {"dry-run-with-backup", "older", run + zero, true, 0, "88.BAK exists: a repair would refuse"},
   };
   for (const auto& c : cases) {
     DataDir d;

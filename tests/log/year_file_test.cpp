@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,22 @@ TEST(YearFile, LockOpensTheFileOfTheName) {
   ASSERT_EQ(::stat("88.DAT", &named), 0) << "created";
   EXPECT_EQ(named.st_ino, lock.status().st_ino);
   EXPECT_TRUE(S_ISREG(lock.status().st_mode));
+}
+
+// A load holds a shared lock while its file is open, so a writer's record is never read half written.
+TEST(YearFile, ReadingHoldsASharedLock) {
+  TempDir dir;
+  dir.write("88.DAT", run_t);
+  const int other = ::open("88.DAT", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  {
+    auto f = YearFile::open_for_reading("88.DAT");
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "a writer could lock the file during the load";
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0) << "two loads shut each other out";
+    ::flock(other, LOCK_UN);
+  }
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "the lock outlived the load";
+  ::close(other);
 }
 
 TEST(YearFile, ReadingStopsAtTheMark) {

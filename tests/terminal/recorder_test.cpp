@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/text_view.h"
 #include "ui/common/recorder.h"
 #include "ui/headless/script.h"
+#include "support/temp_dir.h"
+#include "support/test_host.h"
 
 namespace sj {
 namespace {
@@ -93,6 +96,29 @@ TEST(Recorder, ScriptReadsBackAsTheSameInput) {
     EXPECT_EQ(back[i].key, items[i].key) << "item " << i;
     EXPECT_EQ(back[i].x, items[i].x) << "item " << i;
     EXPECT_EQ(back[i].b, items[i].b) << "item " << i;
+  }
+}
+
+// The first line of a recording names the options its replay needs: a run without a mouse types its
+// months, and replayed with the mouse those steps would never be taken.
+TEST(Recorder, HeaderNamesTheOptionsTheReplayNeeds) {
+  const struct {
+    const char* id;
+    MachineOptions options;
+    const char* header;
+  } cases[] = {
+      {"plain", {true, true}, "# stridejournal input, recorded; replay with: stridejournal --script FILE\n"},
+      {"no-mouse", {true, false}, "# stridejournal input, recorded; replay with: stridejournal --no-mouse --script FILE\n"},
+      {"neither", {false, false},
+       "# stridejournal input, recorded; replay with: stridejournal --no-mouse --no-graphics --script FILE\n"},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    test::TestHost host;
+    Machine machine(host, c.options);
+    std::string error;
+    { auto r = Recorder::open("rec.txt", &error, Recorder::replay_options_of(machine)); ASSERT_TRUE(r) << error; }
+    EXPECT_EQ(dir.read("rec.txt"), c.header) << c.id;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/text_view.h"
 
 namespace sj {
@@ -15,7 +16,15 @@ Recorder::~Recorder() {
   if (file_) std::fclose(file_);
 }
 
-std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string* error) {
+std::string Recorder::replay_options_of(const Machine& machine) {
+  std::string options;
+  if (!machine.mouse.installed()) options += " --no-mouse";
+  if (!machine.screen.graphics_available()) options += " --no-graphics";
+  return options;
+}
+
+std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string* error,
+                                         std::string_view replay_options) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
     if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
@@ -26,7 +35,8 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& path, std::string* e
     std::fflush(f);
   });
   r->file_ = f;
-  r->comment("stridejournal input, recorded; replay with: stridejournal --script FILE");
+  r->comment("stridejournal input, recorded; replay with: stridejournal" + std::string(replay_options) +
+             " --script FILE");
   return r;
 }
 

@@ -10,6 +10,8 @@
 
 namespace sj {
 
+class Machine;
+
 class Recorder {
 public:
   // Each finished script line (with its "\n") goes to the sink.
@@ -18,8 +20,13 @@ public:
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // A recorder writing to a file (flushed line by line, so a run that is killed keeps its script).
-  static std::unique_ptr<Recorder> open(const std::string& path, std::string* error);
+  // A recorder writing to a file (flushed line by line, so a run that is killed keeps its script). Its
+  // first line says how to replay it: `replay_options` are the options the run was made with that the
+  // replay needs too (" --no-mouse --no-graphics"; see replay_options_of).
+  static std::unique_ptr<Recorder> open(const std::string& path, std::string* error,
+                                        std::string_view replay_options = {});
+  // The options of a run on this machine that its replay must be given as well.
+  static std::string replay_options_of(const Machine& machine);
 
   void key(std::string_view key_text);
   void mouse(int x, int y, int buttons);

@@ -90,11 +90,12 @@ private:
 };
 
 bool TerminalFrontEnd::start(Machine& machine, std::string* error) {
+  if (!tty_.open(error)) return false;
+  // Only once there is a terminal to run in: a run that cannot start leaves the file as it was.
   if (!options_.record_file.empty()) {
-    recorder_ = Recorder::open(options_.record_file, error);
+    recorder_ = Recorder::open(options_.record_file, error, Recorder::replay_options_of(machine));
     if (!recorder_) return false;
   }
-  if (!tty_.open(error)) return false;
   term::signals::install();
   if (!tty_.enter_raw(error)) {
     term::signals::uninstall();

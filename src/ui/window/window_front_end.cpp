@@ -95,10 +95,6 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
     close();
     return false;
   };
-  if (!options_.record_file.empty()) {
-    recorder_ = Recorder::open(options_.record_file, error);
-    if (!recorder_) return false;
-  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -129,6 +125,14 @@ bool WindowFrontEnd::start(Machine& machine, std::string* error) {
   SDL_SetWindowMinimumSize(window_, least_w, least_h);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) return fail("cannot draw in the window");
+  // Only once the window is there: a run that cannot start leaves the file as it was.
+  if (!options_.record_file.empty()) {
+    recorder_ = Recorder::open(options_.record_file, error, Recorder::replay_options_of(machine));
+    if (!recorder_) {
+      close();
+      return false;
+    }
+  }
   SDL_StartTextInput();
   wait_.attach(window_);
   refresh_layout();
