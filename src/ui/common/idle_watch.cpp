@@ -16,11 +16,12 @@ int ClickSettle::wait_ms(const Machine& machine, PollKind kind, const InputQueue
   const bool pressed_now = buttons != 0 && buttons_ == 0;
   buttons_ = buttons;
   if (pressed_now) {
-    pressed_at_ = now;
+    settle_from_.reset();
     return 0;  // the program has yet to see the press
   }
   if (kind != PollKind::mouse || buttons == 0 || !queue.empty()) return 0;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(pressed_at_ + settle - now).count();
+  if (!settle_from_) settle_from_ = now;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*settle_from_ + settle - now).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 

@@ -3,6 +3,7 @@
 // so type-ahead, pastes and a program that polls while it works keep their speed.
 #pragma once
 #include <chrono>
+#include <optional>
 
 #include "platform/machine.h"
 #include "ui/common/input_queue.h"
@@ -29,9 +30,10 @@ inline bool work_waiting(const Machine& machine, PollKind kind, const InputQueue
 }
 
 // A press and its release come within a few milliseconds of each other in a quick click, but not always
-// in the same read. The screen a press chose starts at once; its first status reads, while the button
-// still shows down, wait up to `settle` after the press for the release, so that they see the click
-// whole, as a scripted click gives it. A button held longer is seen held, as it is.
+// in the same read. The screen a press chose starts at once; its status reads, while the button still
+// shows down, wait up to `settle` for the release, so that they see the click whole, as a scripted click
+// gives it. The time counts from the first of those reads, not from the press: drawing the chosen screen
+// (long on a loaded machine) does not use it up. A button held longer is seen held, as it is.
 class ClickSettle {
 public:
   using Clock = std::chrono::steady_clock;
@@ -41,7 +43,7 @@ public:
 
 private:
   int buttons_ = 0;
-  Clock::time_point pressed_at_{};
+  std::optional<Clock::time_point> settle_from_;  // the first status read that saw the press held
 };
 
 }  // namespace sj::ui

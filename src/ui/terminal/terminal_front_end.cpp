@@ -28,8 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 // A lone Esc is the Esc key when nothing follows it within this time.
 constexpr int escape_wait_ms = 25;
-// How long the start waits for the terminal's answers to its queries.
-constexpr int query_wait_ms = 300;
+// How long the start waits for the terminal's answers to its queries. Every terminal answers the last
+// one (the device attributes), which ends the wait at once; a loaded machine or a slow link may take a
+// second or more to answer, and without the answers the images are off for the whole run.
+constexpr int query_wait_ms = 3000;
 // A Ctrl-C left unread this long while the program reads only the mouse ends the run (see poll).
 constexpr auto mouse_only_break = std::chrono::seconds(1);
 
