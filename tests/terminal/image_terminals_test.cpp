@@ -303,8 +303,10 @@ protected:
   const TerminalKind& kind() const override { return kitty_kind; }
   std::vector<std::string> terminal_argv(const std::string& line) const override {
     // No configuration of the user's, a window of whole cells; the shell stays after the run, as -hold.
+    // The pointer is never hidden: once hidden (after 3 s without a move), kitty reports the first
+    // click after the next move at the place it was hidden.
     return {"kitty", "--config", "NONE", "-o", "initial_window_width=160c", "-o", "initial_window_height=45c",
-            "-o", "remember_window_size=no", "-T", "sj-terminal-test", "sh", "-c", line + "; sleep 60"};
+            "-o", "remember_window_size=no", "-o", "mouse_hide_wait=0", "-T", "sj-terminal-test", "sh", "-c", line + "; sleep 60"};
   }
 };
 
