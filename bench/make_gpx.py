@@ -3,6 +3,7 @@
 time and a heart rate extension).
   make_gpx.py big FILE MEGABYTES   one track of about that size
   make_gpx.py many DIR COUNT       COUNT files of a 40-minute run each, one a day"""
+import datetime
 import math
 import os
 import sys
@@ -12,18 +13,7 @@ DAY0 = 1704096000  # 2024-01-01T08:00:00Z
 
 
 def iso(t):
-    days, rest = divmod(int(t), 86400)
-    z = days + 719468
-    era = z // 146097
-    doe = z - era * 146097
-    yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365
-    y = yoe + era * 400
-    doy = doe - (365 * yoe + yoe // 4 - yoe // 100)
-    mp = (5 * doy + 2) // 153
-    d = doy - (153 * mp + 2) // 5 + 1
-    m = mp + 3 if mp < 10 else mp - 9
-    y += m <= 2
-    return "%04d-%02d-%02dT%02d:%02d:%02dZ" % (y, m, d, rest // 3600, rest // 60 % 60, rest % 60)
+    return datetime.datetime.fromtimestamp(int(t), datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
 HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<gpx version="1.1" creator="bench" '

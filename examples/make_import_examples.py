@@ -4,6 +4,7 @@
   pause between them (two track segments), a point every 10 seconds;
 - run.tcx (TrainingCenterDatabase v2): a 10 km race on 13 April 2025 at 09:00 UTC in two laps.
 The output is fixed; run it again only to change the samples on purpose."""
+import datetime
 import math
 
 START = 1744094400          # 2025-04-08T06:40:00Z
@@ -15,19 +16,7 @@ PAUSE = 95                  # standing still between the loops (not recorded)
 
 
 def iso(t):
-    days, rest = divmod(int(t), 86400)
-    # Civil date from days since 1970 (Howard Hinnant's algorithm).
-    z = days + 719468
-    era = z // 146097
-    doe = z - era * 146097
-    yoe = (doe - doe // 1460 + doe // 36524 - doe // 146096) // 365
-    y = yoe + era * 400
-    doy = doe - (365 * yoe + yoe // 4 - yoe // 100)
-    mp = (5 * doy + 2) // 153
-    d = doy - (153 * mp + 2) // 5 + 1
-    m = mp + 3 if mp < 10 else mp - 9
-    y += m <= 2
-    return "%04d-%02d-%02dT%02d:%02d:%02dZ" % (y, m, d, rest // 3600, rest // 60 % 60, rest % 60)
+    return datetime.datetime.fromtimestamp(int(t), datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
 
 
 def loop_point(fraction):
