@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/csv_table.h"
+#include "data/run_date.h"
 #include "data/time_text.h"
 #include "log/year_record.h"
 #include "platform/line_input.h"
@@ -165,7 +166,7 @@ std::optional<std::string> plain_row(const Columns& c, const CsvRow& row, Activi
     const auto d = whole_number(c.get(row, "day"), 2);
     const std::string_view year_text = trimmed(c.get(row, "year"));
     auto y = whole_number(year_text, 4);
-    if (y && year_text.size() <= 2) y = full_year(*y);
+    if (y && year_text.size() <= 2) y = full_year(static_cast<float>(*y));  // 69-99 are 19xx
     if (!m || !d || !y || year_text.size() == 3 || !is_real_date(*y, *m, *d))
       return "a bad date " + quoted(std::string(trimmed(c.get(row, "month"))) + "/" +
                                     std::string(trimmed(c.get(row, "day"))) + "/" + std::string(year_text));
@@ -211,7 +212,6 @@ std::optional<std::string> plain_row(const Columns& c, const CsvRow& row, Activi
 
 }  // namespace
 
-int full_year(int two_digits) { return two_digits >= 69 ? 1900 + two_digits : 2000 + two_digits; }
 
 bool is_year_file_name(std::string_view name) {
   if (name.size() <= 4 || !name.ends_with(".DAT") || name.front() == '.') return false;

@@ -22,7 +22,4 @@ std::optional<double> parse_duration(std::string_view text);
 // A bare year file name (88.DAT): no directory, nothing hidden, nothing a path could make more of.
 bool is_year_file_name(std::string_view name);
 
-// A two-digit year as export reads one: 69 to 99 are 19xx, 00 to 68 20xx.
-int full_year(int two_digits);
-
 }  // namespace sj

@@ -18,12 +18,6 @@ namespace {
 
 constexpr double km_per_mile = 1.609344;
 
-// The program's number text without the sign blank.
-std::string number_text(float v) {
-  std::string t = format_number(static_cast<double>(v));
-  return t.rfind(' ', 0) == 0 ? t.substr(1) : t;
-}
-
 std::string whole_text(double v) {
   char text[64];
   std::snprintf(text, sizeof text, "%.0f", v);
@@ -63,7 +57,7 @@ std::string duration_text(float minutes, float seconds) {
   }
   char mm[8];
   std::snprintf(mm, sizeof mm, "%02.0f", m);
-  const std::string ss = number_text(s);
+  const std::string ss = format_number_bare(s);
   return sign + whole_text(h) + ":" + mm + ":" + (s < 10.0f ? "0" : "") + ss;
 }
 
@@ -119,7 +113,7 @@ std::vector<ExportValue> export_values(std::string_view file_name, const ReadRec
   v.push_back({std::string(file_name), false});
   v.push_back({std::to_string(record.line), true});
   v.push_back({pc_text_utf8(f.run_type), false});
-  for (float n : {f.month, f.day, f.year, f.miles, f.minutes, f.seconds}) v.push_back({number_text(n), true});
+  for (float n : {f.month, f.day, f.year, f.miles, f.minutes, f.seconds}) v.push_back({format_number_bare(n), true});
   v.push_back({iso_date(f.month, f.day, f.year), false});
   char km[64];
   std::snprintf(km, sizeof km, "%.3f", static_cast<double>(f.miles) * km_per_mile);

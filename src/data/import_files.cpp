@@ -50,20 +50,6 @@ ReadResult cannot_open(const std::string& why) {
   return r;
 }
 
-bool read_all(const std::string& path, std::string& bytes, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::string("cannot open the file: ") + std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "cannot read the file";
-    return false;
-  }
-  return true;
-}
-
 bool starts_as_xml(std::string_view head) {
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   const auto first = head.find_first_not_of(" \t\r\n");
@@ -96,7 +82,6 @@ ReadResult read_activity_file(const std::string& path) {
   std::string head(head_size, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
-  in.close();
 
   const auto head_bytes = std::span(reinterpret_cast<const unsigned char*>(head.data()), head.size());
   enum { fit, tcx, csv } kind;
@@ -111,8 +96,10 @@ ReadResult read_activity_file(const std::string& path) {
     return cannot_open("not a GPX, TCX, FIT or CSV file");
   }
 
-  std::string bytes, why;
-  if (!read_all(path, bytes, why)) return cannot_open(why);
+  // The rest of the file behind the head already read.
+  std::string bytes = std::move(head);
+  bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return cannot_open("cannot read the file");
   switch (kind) {
     case fit:
       return read_fit_activities(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), path);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "data/run_date.h"
 #include "data/time_text.h"
 #include "log/training_log.h"
 #include "log/year_record.h"
@@ -27,28 +28,10 @@ std::string two_digits(int year) {
   return text;
 }
 
-std::string iso_date(const CivilDate& d) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return text;
-}
-
-std::string bare_number(float v) {
-  std::string t = format_number(static_cast<double>(v));
-  return t.starts_with(' ') ? t.substr(1) : t;
-}
-
-// Whether a load takes the record back: its bytes read by the loader's own reader and pace derivation,
-// so that import never writes what check would call a record that breaks the year.
+// Whether a load takes the record back, so that import never writes what check would call a record that
+// breaks the year.
 bool loads_back(const Decision& d) {
-  try {
-    const std::string bytes = format_record(d.run_type, d.month, d.day, d.year_text, d.miles, d.minutes, d.seconds);
-    TextSource source(bytes);
-    entry_of_record(parse_record(source));
-  } catch (const ProgramError&) {
-    return false;
-  }
-  return true;
+  return record_loads_back(format_record(d.run_type, d.month, d.day, d.year_text, d.miles, d.minutes, d.seconds));
 }
 
 Decision from_export_row(const Activity& a) {
@@ -62,7 +45,7 @@ Decision from_export_row(const Activity& a) {
   d.minutes = raw.minutes;
   d.seconds = raw.seconds;
   d.year_text = raw.year_text;
-  d.date_text = bare_number(raw.month) + "/" + bare_number(raw.day) + "/" + raw.year_text;
+  d.date_text = format_number_bare(raw.month) + "/" + format_number_bare(raw.day) + "/" + raw.year_text;
   if (!(raw.miles > 0)) {
     d.outcome = Outcome::no_distance;
   } else if (!(static_cast<double>(raw.minutes) * 60 + raw.seconds > 0)) {
@@ -85,7 +68,7 @@ Decision from_activity(const Activity& a, const PlanOptions& options) {
   if (date) {
     d.year_text = two_digits(date->year);
     d.file = d.year_text + ".DAT";
-    d.date_text = iso_date(*date);
+    d.date_text = iso_civil_date(date->year, date->month, date->day);
     d.month = static_cast<float>(date->month);
     d.day = static_cast<float>(date->day);
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/activity.h"
+#include "log/training_log.h"
 #include "log/year_record.h"
 
 namespace sj {
@@ -18,7 +19,6 @@ struct ExistingYear {
   std::vector<StoredFields> records;
 };
 
-inline constexpr std::size_t year_file_runs = 365;  // the most runs a year's log shows
 
 enum class Outcome {
   added,          // to be appended

@@ -9,7 +9,6 @@
 #include "data/export_rows.h"
 #include "data/import_files.h"
 #include "data/import_plan.h"
-#include "data/year_append.h"
 #include "log/year_file.h"
 #include "platform/errors.h"
 #include "platform/format.h"
@@ -20,6 +19,9 @@ namespace {
 
 // More files than this, and reading them shows a count.
 constexpr std::size_t progress_from = 5;
+
+// A failure as the import reports it: its text and its code.
+std::string error_reason(int code) { return std::string(error_text(code)) + " (error " + std::to_string(code) + ")"; }
 
 // A year file as the loader reads it; reading stops at a record that breaks it.
 ExistingYear load_existing(const std::string& path) {
@@ -32,7 +34,7 @@ ExistingYear load_existing(const std::string& path) {
     if (!file && e.code() == err::file_not_found) return year;
     if (file && (e.code() == err::input_past_end || e.code() == err::overflow)) return year;
     year.readable = false;
-    year.why = std::string(error_text(e.code())) + " (error " + std::to_string(e.code()) + ")";
+    year.why = error_reason(e.code());
   }
   return year;
 }
@@ -47,8 +49,7 @@ std::string clock_text(double total_seconds) {
 std::string run_text(const Decision& d, bool raw) {
   std::string miles;
   if (raw) {
-    miles = format_number(static_cast<double>(d.miles));
-    if (miles.starts_with(' ')) miles.erase(0, 1);
+    miles = format_number_bare(d.miles);
   } else {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(d.miles));
@@ -107,9 +108,9 @@ void write_records(std::vector<Decision>& plan, const std::string& data_dir) {
       continue;
     }
     try {
-      append_to_year_file(data_file_path(data_dir, d->file), d->record);
+      append_record(data_file_path(data_dir, d->file), d->record);  // data entry's path and lock
     } catch (const ProgramError& e) {
-      const std::string why = std::string(error_text(e.code())) + " (error " + std::to_string(e.code()) + ")";
+      const std::string why = error_reason(e.code());
       failed[d->file] = why;
       d->outcome = Outcome::not_written;
       d->detail = why;

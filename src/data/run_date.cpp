@@ -31,8 +31,12 @@ std::string iso_date(float month, float day, float year) {
   if (!y || !whole_in(month, 1, 12)) return {};
   const int m = static_cast<int>(month);
   if (!whole_in(day, 1, days_in_month(m, *y))) return {};
+  return iso_civil_date(*y, m, static_cast<int>(day));
+}
+
+std::string iso_civil_date(int year, int month, int day) {
   char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", *y, m, static_cast<int>(day));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
   return text;
 }
 

@@ -14,5 +14,7 @@ int days_in_month(int month, int year);
 
 // YYYY-MM-DD, or the empty text when month, day and year make no real date.
 std::string iso_date(float month, float day, float year);
+// YYYY-MM-DD of a date known to be real.
+std::string iso_civil_date(int year, int month, int day);
 
 }  // namespace sj

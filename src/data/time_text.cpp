@@ -3,6 +3,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "data/run_date.h"
+
 namespace sj {
 
 namespace {
@@ -40,11 +42,7 @@ long long days_from_civil(int year, int month, int day) {
 }
 
 bool is_real_date(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  const int length = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= length;
+  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month, year);
 }
 
 std::optional<double> parse_date_time(std::string_view text) {

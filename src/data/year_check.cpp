@@ -12,7 +12,6 @@ namespace sj {
 
 namespace {
 
-constexpr std::size_t capacity = 365;
 
 // The texts of a line's fields as the reader splits them (the run type up to its comma, then the
 // blank-separated number texts), for naming what is wrong; whether the line loads is the reader's call.
@@ -36,11 +35,6 @@ FieldTexts field_texts(std::string_view line) {
     rest = rest.substr(stop);
   }
   return f;
-}
-
-std::string number_text(float v) {
-  std::string t = format_number(static_cast<double>(v));
-  return t.rfind(' ', 0) == 0 ? t.substr(1) : t;
 }
 
 // Why a line that the reader cannot take as one whole record breaks the file.
@@ -67,13 +61,13 @@ std::string warning_reasons(const StoredFields& r) {
   if (r.run_type != "T" && r.run_type != "R")
     add("the run type '" + shown_line(r.run_type) + "' is neither T (training) nor R (race)");
   const bool month_real = std::floor(r.month) == r.month && r.month >= 1 && r.month <= 12;
-  if (!month_real) add("month " + number_text(r.month) + " is no month");
+  if (!month_real) add("month " + format_number_bare(r.month) + " is no month");
   const auto year = full_year(r.year);
   const int last_day = month_real ? days_in_month(static_cast<int>(r.month), year ? *year : 2000) : 31;
   if (std::floor(r.day) != r.day || r.day < 1 || r.day > last_day)
-    add(month_real ? "month " + number_text(r.month) + " has no day " + number_text(r.day)
-                   : "day " + number_text(r.day) + " is no day of a month");
-  if (r.seconds >= 60) add(number_text(r.seconds) + " seconds: a time has fewer than 60");
+    add(month_real ? "month " + format_number_bare(r.month) + " has no day " + format_number_bare(r.day)
+                   : "day " + format_number_bare(r.day) + " is no day of a month");
+  if (r.seconds >= 60) add(format_number_bare(r.seconds) + " seconds: a time has fewer than 60");
   if (r.minutes < 0 || r.seconds < 0) add("a time below zero");
   return why;
 }
@@ -127,7 +121,7 @@ YearCheck check_year(std::string_view bytes) {
     // the file, where a field about to start is a record cut short.
     std::string record(text);
     if (line.ending != YearLine::End::none) record += "\r\n";
-    CountingSource in(record);
+    TextSource in(record);
     StoredFields r;
     try {
       r = parse_record(in);
@@ -149,7 +143,7 @@ YearCheck check_year(std::string_view bytes) {
       // A last line that reads as a record without a line end but not with one (a trailing separator)
       // keeps having none in a repaired file.
       record += "\r\n";
-      CountingSource ended(record);
+      TextSource ended(record);
       try {
         parse_record(ended);
         c.end_last_line = ended.position() == record.size();
@@ -160,7 +154,7 @@ YearCheck check_year(std::string_view bytes) {
     if (line.ending == YearLine::End::lf)
       c.findings.push_back(Finding{line.number, Severity::fault,
                                    "the line ends in LF alone, not CR LF: the reader runs it into the next record"});
-    if (++runs == capacity + 1) {
+    if (++runs == year_file_runs + 1) {
       first_hidden = c.findings.size();
       c.findings.push_back(Finding{line.number, Severity::fault, {}});
     }
@@ -168,10 +162,10 @@ YearCheck check_year(std::string_view bytes) {
       c.findings.push_back(Finding{line.number, Severity::warning, std::move(why)});
   }
   c.runs = runs;
-  if (runs > capacity)
-    c.findings[first_hidden].reason = "run " + std::to_string(capacity + 1) + ": the log holds " +
-                                      std::to_string(capacity) + " runs, so this one and the " +
-                                      std::to_string(runs - capacity - 1) + " after it are not shown";
+  if (runs > year_file_runs)
+    c.findings[first_hidden].reason = "run " + std::to_string(year_file_runs + 1) + ": the log holds " +
+                                      std::to_string(year_file_runs) + " runs, so this one and the " +
+                                      std::to_string(runs - year_file_runs - 1) + " after it are not shown";
   return c;
 }
 

@@ -53,7 +53,7 @@ std::size_t line_at(const std::vector<YearLine>& lines, std::size_t offset) {
 YearRead read_year(std::string_view bytes) {
   const std::string_view text = readable_part(bytes);
   const std::vector<YearLine> lines = split_lines(text);
-  CountingSource in(text);
+  TextSource in(text);
   YearRead result;
   while (in.peek() != -1) {
     const std::size_t start = in.position();

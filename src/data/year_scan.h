@@ -11,20 +11,6 @@
 
 namespace sj {
 
-// The loader's view of bytes in memory, with the position it has reached. The bytes are taken to be
-// readable to their end (cut at the first byte 26 already).
-class CountingSource : public ByteSource {
-public:
-  explicit CountingSource(std::string_view bytes) : bytes_(bytes) {}
-  int peek() override { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_]) : -1; }
-  void advance() override { ++pos_; }
-  std::size_t position() const { return pos_; }
-
-private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
-
 // One line of the readable part of a year file (the bytes before the first byte 26). A line ends at
 // CR LF, at a CR alone (the reader takes either as a line end) or at an LF alone (which the reader
 // does not take as one).

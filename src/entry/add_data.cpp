@@ -70,14 +70,7 @@ float ask_miles(Program& p) {
 // derive (a tiny distance or a huge time: the pace overflows a single) would make every later load of the
 // year fail, so the record is put to the very same reading and derivation before it can be confirmed.
 bool pace_loads_back(const Run& r, const std::string& year_text) {
-  const std::string bytes = format_record(r.run_type, r.month, r.day, year_text, r.miles, r.minutes, r.seconds);
-  TextSource record(bytes);
-  try {
-    entry_of_record(parse_record(record));
-    return true;
-  } catch (const ProgramError&) {
-    return false;
-  }
+  return record_loads_back(format_record(r.run_type, r.month, r.day, year_text, r.miles, r.minutes, r.seconds));
 }
 
 // A distance and time whose pace cannot be derived are refused together, as a distance of zero is.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "log/year_record.h"
+#include "platform/errors.h"
 #include "platform/numbers.h"
 
 namespace sj {
@@ -38,6 +40,16 @@ LogEntry entry_of_record(const StoredFields& f) {
   e.seconds = f.seconds;
   derive_pace(e);
   return e;
+}
+
+bool record_loads_back(std::string_view record_bytes) {
+  TextSource record(record_bytes);
+  try {
+    entry_of_record(parse_record(record));
+    return true;
+  } catch (const ProgramError&) {
+    return false;
+  }
 }
 
 }  // namespace sj

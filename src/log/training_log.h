@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "log/year_record.h"
 
@@ -31,5 +32,12 @@ void derive_pace(LogEntry& entry);
 // The entry a load makes of a record read back: its stored fields, then derive_pace (errors 6 and 11 as
 // there). Data entry asks the same of a run before it writes it.
 LogEntry entry_of_record(const StoredFields& fields);
+
+// Whether a load takes a record's bytes back: read by the loader's reader, its pace derived as above.
+// Data entry and import write only records that do, so no record they write can break a year.
+bool record_loads_back(std::string_view record_bytes);
+
+// The most runs a load keeps of a year file (slot 0 holds none).
+inline constexpr std::size_t year_file_runs = log_slots - 1;
 
 }  // namespace sj

@@ -39,6 +39,8 @@ public:
   explicit TextSource(std::string_view bytes) : bytes_(bytes) {}
   int peek() override;
   void advance() override { ++pos_; }
+  // How many bytes have been read.
+  std::size_t position() const { return pos_; }
 
 private:
   std::string_view bytes_;

@@ -222,6 +222,12 @@ void format_using_into(std::string& out, std::string_view template_text, std::sp
 
 }  // namespace
 
+std::string format_number_bare(double value) {
+  std::string t = format_number(value);
+  if (t.starts_with(' ')) t.erase(0, 1);
+  return t;
+}
+
 std::string format_number(double value) {
   if (std::isnan(value)) return " NaN";
   if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";

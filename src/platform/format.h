@@ -14,6 +14,8 @@ namespace sj {
 
 // Free format: the sign position (blank or "-") and at most 7 significant digits, fixed or exponent form.
 std::string format_number(double value);
+// The same text without the sign position's blank ("6.2", "-3"), as the data commands write numbers.
+std::string format_number_bare(double value);
 // A 32-bit (or wider) integer in free format: all its digits (up to 16).
 std::string format_long(std::int64_t value);
 
