@@ -93,11 +93,6 @@ private:
 
 bool TerminalFrontEnd::start(Machine& machine, std::string* error) {
   if (!tty_.open(error)) return false;
-  // Only once there is a terminal to run in: a run that cannot start leaves the file as it was.
-  if (!options_.record_file.empty()) {
-    recorder_ = Recorder::open(options_.record_file, error, Recorder::replay_options_of(machine));
-    if (!recorder_) return false;
-  }
   term::signals::install();
   if (!tty_.enter_raw(error)) {
     term::signals::uninstall();
@@ -108,6 +103,17 @@ bool TerminalFrontEnd::start(Machine& machine, std::string* error) {
   tty_.switch_on("\x1b[?25l", "\x1b[?25h");      // the cursor shows only while a line is typed
   tty_.switch_on("\x1b[0m", "\x1b[0m");          // reverse video is used
   query_terminal(machine);
+  // Only once the terminal is there and has answered: a run that cannot start leaves the file as it was,
+  // and the first line names --no-mouse also when it is the terminal that has no mouse.
+  if (!options_.record_file.empty()) {
+    recorder_ = Recorder::open(options_.record_file, error, Recorder::replay_options_of(machine));
+    if (!recorder_) {
+      tty_.restore();
+      term::signals::uninstall();
+      started_ = false;
+      return false;
+    }
+  }
   if (machine.mouse.installed()) {
     // Any-motion tracking moves the highlight bars without a button held; 1000 first for terminals
     // that know only clicks; SGR coordinates have no size limit and tell which button went up.
@@ -142,7 +148,6 @@ void TerminalFrontEnd::query_terminal(Machine& machine) {
     // The terminal says it cannot report the pointer: the run is one on a PC without a mouse, or
     // the month picker, which reads only the mouse, could never be left.
     machine.mouse.set_installed(false);
-    if (recorder_) recorder_->comment("the terminal had no mouse: replay with --no-mouse");
   }
 }
 

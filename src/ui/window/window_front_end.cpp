@@ -346,10 +346,8 @@ std::unique_ptr<FrontEnd> make_front_end(const FrontEndOptions& options) {
   return std::make_unique<WindowFrontEnd>(options);
 }
 
+// The loader has already seen DISPLAY or WAYLAND_DISPLAY named; SDL tells whether a window can be shown.
 bool display_available() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool shows = shows_a_window(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
