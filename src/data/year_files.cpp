@@ -116,18 +116,12 @@ bool keep_copy(const std::string& path, std::string_view bytes, const std::strin
     if (error) *error = system_reason(errno);
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int e = n < 0 ? errno : ENOSPC;
-      ::close(fd);
-      ::unlink(copy.c_str());
-      if (error) *error = system_reason(e);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (std::size_t done = 0; !write_all(fd, bytes, {}, done)) {
+    const int e = errno ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(copy.c_str());
+    if (error) *error = system_reason(e);
+    return false;
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     if (error) *error = system_reason(errno);
@@ -139,7 +133,6 @@ bool keep_copy(const std::string& path, std::string_view bytes, const std::strin
 
 bool replace_file(const std::string& path, std::string_view bytes, unsigned mode, std::string* error,
                   const std::function<bool()>& unchanged) {
-  const std::string dir = directory_part(path);
   std::string temp = path + ".XXXXXX";
   std::vector<char> name(temp.begin(), temp.end());
   name.push_back('\0');
@@ -155,14 +148,7 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned mode
     if (error) *error = system_reason(e);
     return false;
   };
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return give_up(errno);
-    if (n == 0) return give_up(ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+  if (std::size_t done = 0; !write_all(fd, bytes, {}, done)) return give_up(errno ? errno : ENOSPC);
   if (::fchmod(fd, static_cast<mode_t>(mode)) != 0 || ::fsync(fd) != 0) return give_up(errno);
   if (::close(fd) != 0) {
     const int e = errno;
@@ -181,12 +167,7 @@ bool replace_file(const std::string& path, std::string_view bytes, unsigned mode
     if (error) *error = system_reason(e);
     return false;
   }
-  // The rename itself on disk.
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  sync_directory_of(path);  // the rename itself on disk
   return true;
 }
 

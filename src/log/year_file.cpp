@@ -184,23 +184,6 @@ std::string read_at(int fd, off_t offset, std::size_t size, const std::string& n
   return bytes;
 }
 
-// Writes all of `bytes` at the file's current offset; false with errno set (0 for a write that took
-// nothing) when the system stops taking them, `done` then saying how many it took.
-bool write_all(int fd, std::string_view bytes, const YearFile::Writer& writer, std::size_t& done) {
-  done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = writer ? writer(fd, bytes.data() + done, bytes.size() - done)
-                             : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = 0;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // A record that did not get onto the disk whole: the file goes back to its bytes before the record,
 // the end-of-file mark and whatever followed it included. When even that fails, the failure that stopped
 // the record is still the one reported.
@@ -217,7 +200,23 @@ void put_back(int fd, off_t offset, const std::string& old_tail, off_t old_size)
   (void)restored;
 }
 
-// A new file's name reaches the disk only with its directory.
+}  // namespace
+
+bool write_all(int fd, std::string_view bytes, const YearFile::Writer& writer, std::size_t& done) {
+  done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = writer ? writer(fd, bytes.data() + done, bytes.size() - done)
+                             : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = 0;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 void sync_directory_of(const std::string& name) {
   const std::string dir = directory_of(name);
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -226,8 +225,6 @@ void sync_directory_of(const std::string& name) {
   (void)synced;
   ::close(fd);
 }
-
-}  // namespace
 
 void append_record(const std::string& file_name, std::string_view record_bytes, YearFile::Writer writer) {
   const YearFileLock lock(file_name);

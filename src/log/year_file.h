@@ -100,6 +100,15 @@ void append_record(const std::string& file_name, std::string_view record_bytes, 
 // name as it stands).
 std::string data_file_path(const std::string& data_dir, const std::string& name);
 
+// Writes all of `bytes` at the file's current offset (through `writer` when there is one); false with
+// errno set (0 for a write that took nothing) when the system stops taking them, `done` then saying how
+// many it took.
+bool write_all(int fd, std::string_view bytes, const YearFile::Writer& writer, std::size_t& done);
+
+// Syncs the directory a file of that name lies in: a new file's name, or a rename, reaches the disk only
+// with its directory.
+void sync_directory_of(const std::string& name);
+
 // Appends one record to the open year file; no file (or one open for reading): error 52.
 void write_record(YearFile* file, std::string_view run_type, float month, float day,
                   std::string_view year_text, float miles, float minutes, float seconds);
